@@ -1,0 +1,24 @@
+#include "cupsprinter.h"
+#include "mainwindow.h"
+#include "qtmessageboxes.h"
+#include "settingsfirststart.h"
+#include "storagevolumes.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quillet"));
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+
+    quillet::QtMessageBoxes boxes;
+    quillet::CupsPrinter printer;
+    quillet::StorageVolumes volumes;
+    quillet::SettingsFirstStartFlag firstStart;
+    quillet::Main window({boxes, printer, volumes, firstStart, QDir::currentPath()});
+    boxes.setParent(&window);
+    window.show();
+    return QApplication::exec();
+}

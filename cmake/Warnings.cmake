@@ -1,0 +1,16 @@
+# One interface target carries the project's compile rules; every library,
+# program, test and benchmark links it.
+add_library(quillet_warnings INTERFACE)
+target_compile_options(quillet_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast -Wsuggest-override
+  $<$<BOOL:${QUILLET_WERROR}>:-Werror>)
+target_compile_definitions(quillet_warnings INTERFACE
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+if(QUILLET_SANITIZE)
+  target_compile_options(quillet_warnings INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(quillet_warnings INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace quillet {
+
+// A directory list: the ancestors of the current directory, from its volume's
+// root down to itself, then its subdirectories, sorted. Double-click or Enter
+// on one opens it. pathChanged() is emitted whenever the path changes.
+class DirectoryList final : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryList(QWidget* parent);
+
+    QString path() const { return path_; }
+    // Shows `directory`, whose ancestors are listed from `volumeRoot` down.
+    void setPath(const QString& directory, const QString& volumeRoot);
+    // Shows nothing at all: no volume could be read.
+    void clearPath();
+
+signals:
+    void pathChanged(const QString& path);
+
+private:
+    void open(QListWidgetItem* item);
+
+    QString path_;
+    QString volumeRoot_;
+};
+
+} // namespace quillet

@@ -1,0 +1,48 @@
+#include "filelist.h"
+
+#include "directory.h"
+
+#include <QItemSelectionModel>
+#include <QStringListModel>
+
+namespace quillet {
+
+FileList::FileList(QWidget* parent)
+    : QListView(parent)
+    , model_(new QStringListModel(this))
+{
+    setModel(model_);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void FileList::setPath(const QString& directory)
+{
+    path_ = directory;
+    model_->setStringList(directory.isEmpty() ? QStringList() : listFiles(directory));
+}
+
+int FileList::count() const { return model_->rowCount(); }
+
+QStringList FileList::fileNames() const { return model_->stringList(); }
+
+int FileList::selectedIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void FileList::select(int index)
+{
+    const QModelIndex row = model_->index(index);
+    selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+}
+
+QString FileList::selectedFileName() const
+{
+    const int index = selectedIndex();
+    return index < 0 ? QString() : model_->index(index).data().toString();
+}
+
+} // namespace quillet

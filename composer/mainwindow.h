@@ -1,0 +1,125 @@
+#pragma once
+
+// The window Main holds the label job in its controls: the disk name in ndisk,
+// the entries in files, the comments in txtcomm1, and the chosen label in
+// colpos and linepos. Every command is a handler of this window: it reads the
+// controls, calls the page, printing or platform code, and reports through
+// showmsg(). The platform (boxes, printer, volumes, first-start flag) comes in
+// by reference, so the window runs in tests with fakes.
+//
+// Modes only change which controls are visible: compose mode and file-picking
+// mode share the comment area; disclaimer mode lies over either.
+
+#include "labelpage.h"
+#include "platform.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quillet {
+
+class DirectoryList;
+class EntryList;
+class FileList;
+
+class Main final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Main(const Platform& platform, QWidget* parent = nullptr);
+
+    // Window modes.
+    void enterFilePickingMode();
+    void enterComposeMode();
+    void enterDisclaimerMode();
+    void leaveDisclaimerMode();
+
+    // The label job as it stands in the controls.
+    LabelJob labelJob() const;
+
+    void showmsg();
+
+    // Handlers, named after control and event.
+    void Form_Load();
+    void Optlabel_Click(int index);
+    void cmdprint_Click();
+    void cmdselfile_Click();
+    void cmdok_Click();
+    void drive_Change();
+    void drivedir_Change();
+    void cmdadd_Click();
+    void cmdremove_Click();
+    void cmdreset_Click();
+    void cmdexit_Click();
+    void munalp_Click();
+    void cmdagre_Click();
+    void Cmdnoagre_Click();
+    void showdisc();
+
+    // Controls keep the form's names; tests and accessibility clients find them by objectName.
+    QLabel*                       Image1     = nullptr;
+    QLabel*                       labname    = nullptr;
+    QLabel*                       txtver     = nullptr;
+    QLabel*                       Labdname   = nullptr;
+    QLineEdit*                    ndisk      = nullptr;
+    QLabel*                       labelopt   = nullptr;
+    std::array<QFrame*, 4>        Line       {}; // Line1 to Line4
+    std::array<QRadioButton*, 9>  Optlabel   {};
+    QPushButton*                  cmdselfile = nullptr;
+    QPushButton*                  cmdprint   = nullptr;
+    QPushButton*                  cmdreset   = nullptr;
+    QPushButton*                  cmdexit    = nullptr;
+    QLabel*                       labselname = nullptr;
+    EntryList*                    files      = nullptr;
+    QLabel*                       labcomm    = nullptr;
+    QLabel*                       dirdef     = nullptr;
+    std::array<QLabel*, 10>       labline    {};
+    std::array<QLineEdit*, 10>    txtcomm1   {};
+    QPushButton*                  cmdadd     = nullptr;
+    QPushButton*                  cmdremove  = nullptr;
+    QPushButton*                  cmdok      = nullptr;
+    FileList*                     listfile   = nullptr;
+    QComboBox*                    drive      = nullptr;
+    DirectoryList*                drivedir   = nullptr;
+    QPlainTextEdit*               txtdisc    = nullptr;
+    QPushButton*                  cmdagre    = nullptr;
+    QPushButton*                  Cmdnoagre  = nullptr;
+    QMenu*                        mnuabout   = nullptr;
+    QAction*                      munalp     = nullptr;
+
+    // Module-level values of the form.
+    QString msgtext;
+    QString crlf;
+    int colpos = 0;
+    int linepos = 3;
+
+private:
+    void createControls();
+    void setAccessibleNames();
+    void setTabOrder();
+    void connectHandlers();
+    void fixSize();
+
+    // The volume holding `path`, among those the drive list shows.
+    QString volumeOf(const QString& path) const;
+    void fillDrives();
+    void selectDrive(const QString& volume);
+    void showDirectory(const QString& path);
+
+    Platform platform_;
+    QButtonGroup* labelGroup_ = nullptr;
+    QWidget* client_ = nullptr;
+};
+
+} // namespace quillet

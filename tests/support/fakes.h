@@ -1,0 +1,97 @@
+#pragma once
+
+// Fakes of the platform seam: they record what the window asked for and give
+// scripted answers.
+
+#include "messagestyle.h"
+#include "platform.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+#include <functional>
+
+namespace quillet::testing {
+
+struct ShownBox {
+    QString text;
+    QString title;
+    int style = 0;
+};
+
+// Answers Yes/No boxes from a script (Yes when the script is used up), and OK
+// boxes with OK. A hook runs while a box is "open", so tests can look at the
+// window then.
+class FakeBoxes final : public MessageBoxes {
+public:
+    int show(const QString& text, const QString& title, int style) override
+    {
+        shown.append({text, title, style});
+        if (whileOpen) {
+            whileOpen(shown.last());
+        }
+        if ((style & 0xF) != 4) {
+            return AnswerOk;
+        }
+        return answers.isEmpty() ? AnswerYes : answers.dequeue();
+    }
+
+    QList<ShownBox> shown;
+    QQueue<int> answers;
+    std::function<void(const ShownBox&)> whileOpen;
+};
+
+struct PrintedJob {
+    QString title;
+    QByteArray document;
+};
+
+class FakePrinter final : public Printer {
+public:
+    PrintOutcome print(const QString& title, const QByteArray& document) override
+    {
+        if (whilePrinting) {
+            whilePrinting();
+        }
+        if (outcome.status != PrintOutcome::Status::Failed) {
+            jobs.append({title, document});
+        }
+        return outcome;
+    }
+
+    QList<PrintedJob> jobs;
+    PrintOutcome outcome{PrintOutcome::Status::Printed, 1, {}};
+    std::function<void()> whilePrinting;
+};
+
+// Volumes by mount point; every one is ready unless told otherwise.
+class FakeVolumes final : public Volumes {
+public:
+    QStringList mountPoints() override { return volumes; }
+    Readiness probe(const QString& mountPoint) override
+    {
+        probed.append(mountPoint);
+        return readiness.value(mountPoint, Readiness::Ready);
+    }
+
+    QStringList volumes{QStringLiteral("/")};
+    QHash<QString, Readiness> readiness;
+    QStringList probed;
+};
+
+class FakeFirstStart final : public FirstStartFlag {
+public:
+    explicit FakeFirstStart(bool initially = true)
+        : value(initially)
+    {
+    }
+    bool isSet() override { return value; }
+    void set(bool v) override { value = v; }
+
+    bool value;
+};
+
+} // namespace quillet::testing
