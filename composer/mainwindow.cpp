@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "appicon.h"
 #include "directorylist.h"
 #include "disclaimer.h"
 #include "entrylist.h"
@@ -132,7 +133,7 @@ Main::Main(const Platform& platform, QWidget* parent)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Quillet"));
-    setWindowIcon(QIcon(QStringLiteral(":/quillet/icon.png")));
+    setWindowIcon(appIcon());
     setFont(formFont(7.8));
     move(px(1380), px(2100));
 

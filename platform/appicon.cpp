@@ -1,0 +1,7 @@
+#include "appicon.h"
+
+namespace quillet {
+
+QIcon appIcon() { return QIcon(QStringLiteral(":/quillet/icon.png")); }
+
+} // namespace quillet
