@@ -1,0 +1,242 @@
+#include "labelpage.h"
+#include "printcommand.h"
+
+#include <QTest>
+
+#include "warnings.h"
+
+using namespace quillet;
+
+namespace {
+
+QString sp(qsizetype n) { return QString(n, QLatin1Char(' ')); }
+
+// The page as it should be: `line` + 2 single spaces, the name line, an empty
+// line, then the ten entry lines given.
+QStringList expectedPage(int line, const QString& nameLine, const QStringList& entryLines)
+{
+    QStringList page;
+    for (int i = 0; i < line + 2; ++i) {
+        page += QStringLiteral(" ");
+    }
+    page += nameLine;
+    page += QString();
+    page += entryLines;
+    return page;
+}
+
+QStringList blankEntryLines(int column) { return QStringList(10, sp(column + 10)); }
+
+LabelJob job(int column, int line, const QString& name)
+{
+    LabelJob j;
+    j.column = column;
+    j.line = line;
+    j.diskName = name;
+    return j;
+}
+
+} // namespace
+
+class LabelPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testing::failOnStrayWarnings(); }
+
+    void page_data();
+    void page();
+    void nineLabels_data();
+    void nineLabels();
+    void roundsHalfToEven_data();
+    void roundsHalfToEven();
+    void documentIsLinesEachEndedByLineFeed();
+    void labelNames_data();
+    void labelNames();
+};
+
+void LabelPageTest::page_data()
+{
+    QTest::addColumn<LabelJob>("job");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("short name centred, half rounded down to even")
+        << job(0, 3, QStringLiteral("DISK")) << expectedPage(3, sp(10) + QStringLiteral("DISK"), blankEntryLines(0));
+    QTest::newRow("centre column: 37.5 rounds up to even 38")
+        << job(27, 3, QStringLiteral("DISK"))
+        << expectedPage(3, sp(38) + QStringLiteral("DISK"), blankEntryLines(27));
+    QTest::newRow("right column: 65.5 rounds to 66")
+        << job(55, 3, QStringLiteral("DISK"))
+        << expectedPage(3, sp(66) + QStringLiteral("DISK"), blankEntryLines(55));
+    QTest::newRow("bottom row: 41 single-space lines before the name")
+        << job(0, 39, QStringLiteral("DISK"))
+        << expectedPage(39, sp(10) + QStringLiteral("DISK"), blankEntryLines(0));
+
+    const QString twenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    QTest::newRow("20-character name, left: 2.5 gives 2")
+        << job(0, 3, twenty) << expectedPage(3, sp(2) + twenty, blankEntryLines(0));
+    QTest::newRow("20-character name, centre: 29.5 gives 30")
+        << job(27, 3, twenty) << expectedPage(3, sp(30) + twenty, blankEntryLines(27));
+    QTest::newRow("20-character name, right: 57.5 gives 58")
+        << job(55, 3, twenty) << expectedPage(3, sp(58) + twenty, blankEntryLines(55));
+    QTest::newRow("odd name length needs no rounding: 5 characters give 10")
+        << job(0, 3, QStringLiteral("DISKS")) << expectedPage(3, sp(10) + QStringLiteral("DISKS"), blankEntryLines(0));
+
+    {
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries = {QStringLiteral("ALPHA"), QStringLiteral("BETA"), QStringLiteral("GAMMA")};
+        j.comments = {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four"),
+                      QStringLiteral("five")};
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("ALPHA     one");
+        lines[1] = QStringLiteral("BETA      two");
+        lines[2] = QStringLiteral("GAMMA     three");
+        lines[3] = sp(10) + QStringLiteral("four");
+        lines[4] = sp(10) + QStringLiteral("five");
+        QTest::newRow("entries and comments share their lines") << j << expectedPage(3, sp(10) + QStringLiteral("WORK"), lines);
+    }
+    {
+        LabelJob j = job(27, 21, QStringLiteral("WORK"));
+        j.entries[0] = QStringLiteral("TENLETTERS");
+        j.comments[0] = QStringLiteral("note");
+        QStringList lines = blankEntryLines(27);
+        lines[0] = sp(27) + QStringLiteral("TENLETTERSnote");
+        QTest::newRow("entry of exactly ten is followed directly by its comment")
+            << j << expectedPage(21, sp(38) + QStringLiteral("WORK"), lines);
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries[0] = QStringLiteral("AVERYLONGENTRYNAME"); // 18
+        j.comments[0] = QStringLiteral("fifteen chars!!");   // 15
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("AVERYLONGENTRYNAMEfifteen"); // cut at cell 25
+        QTest::newRow("long entry cut at the label edge")
+            << j << expectedPage(3, sp(10) + QStringLiteral("WORK"), lines);
+    }
+    {
+        LabelJob j = job(55, 3, QStringLiteral("WORK"));
+        j.entries[1] = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        QStringList lines = blankEntryLines(55);
+        lines[1] = sp(55) + QStringLiteral("0123456789ABCDEFGHIJKLMNO");
+        QTest::newRow("right column line never passes cell 80")
+            << j << expectedPage(3, sp(66) + QStringLiteral("WORK"), lines);
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("A\tB\nC"));
+        j.entries[0] = QStringLiteral("x\fy\x1b") + QChar(0x85);
+        j.comments[0] = QStringLiteral("z") + QChar(0x7F);
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("x?y??     z?");
+        QTest::newRow("control characters print as ?")
+            << j << expectedPage(3, sp(10) + QStringLiteral("A?B?C"), lines);
+    }
+    {
+        // U+1F4BE, a floppy disk emoji, takes one cell as "?".
+        LabelJob j = job(0, 3, QStringLiteral("BACKUP ") + QString::fromUcs4(U"\U0001F4BE"));
+        QTest::newRow("character outside the BMP prints as one ?")
+            << j << expectedPage(3, sp(8) + QStringLiteral("BACKUP ?"), blankEntryLines(0));
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("Café"));
+        j.entries[0] = QStringLiteral("Zoë");
+        j.comments[0] = QStringLiteral("été");
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("Zoë       été");
+        QTest::newRow("a multibyte character is one cell")
+            << j << expectedPage(3, sp(10) + QStringLiteral("Café"), lines);
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("  "));
+        QTest::newRow("a name of spaces is printed as it is")
+            << j << expectedPage(3, sp(12) + QStringLiteral("  "), blankEntryLines(0));
+    }
+}
+
+void LabelPageTest::page()
+{
+    QFETCH(LabelJob, job);
+    QFETCH(QStringList, expected);
+    const QStringList actual = labelPage(job);
+    QCOMPARE(actual.size(), job.line + 14);
+    QCOMPARE(actual, expected);
+}
+
+void LabelPageTest::nineLabels_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("line");
+    for (const int line : {3, 21, 39}) {
+        for (const int column : {0, 27, 55}) {
+            QTest::addRow("%d,%d", column, line) << column << line;
+        }
+    }
+}
+
+void LabelPageTest::nineLabels()
+{
+    QFETCH(int, column);
+    QFETCH(int, line);
+    LabelJob j = job(column, line, QStringLiteral("NAME1"));
+    j.entries[9] = QStringLiteral("LAST");
+    j.comments[9] = QStringLiteral("comment");
+    const QStringList page = labelPage(j);
+    QCOMPARE(page.size(), line + 14);
+    for (int i = 0; i < line + 2; ++i) {
+        QCOMPARE(page.at(i), QStringLiteral(" "));
+    }
+    QCOMPARE(page.at(line + 2), sp(column + 10) + QStringLiteral("NAME1"));
+    QCOMPARE(page.at(line + 3), QString());
+    QCOMPARE(page.last(), sp(column) + QStringLiteral("LAST      comment"));
+    for (const QString& text : page) {
+        QVERIFY(text.size() <= column + labelWidth);
+    }
+}
+
+void LabelPageTest::roundsHalfToEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("0.5") << 0.5 << 0;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("2.5") << 2.5 << 2;
+    QTest::newRow("37.5") << 37.5 << 38;
+    QTest::newRow("10.4") << 10.4 << 10;
+    QTest::newRow("10.6") << 10.6 << 11;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("-1.5") << -1.5 << -2;
+}
+
+void LabelPageTest::roundsHalfToEven()
+{
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(roundHalfToEven(value), rounded);
+}
+
+void LabelPageTest::documentIsLinesEachEndedByLineFeed()
+{
+    const QByteArray document = labelDocument({QStringLiteral(" "), QStringLiteral("Zoë"), QString()});
+    QCOMPARE(document, QByteArray(" \nZo\xc3\xab\n\n"));
+}
+
+void LabelPageTest::labelNames_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("top left") << 0 << 3 << QStringLiteral("TOP LEFT");
+    QTest::newRow("middle centre") << 27 << 21 << QStringLiteral("MIDDLE CENTER");
+    QTest::newRow("bottom centre") << 27 << 39 << QStringLiteral("BOTTOM CENTER");
+    QTest::newRow("bottom right") << 55 << 39 << QStringLiteral("BOTTOM RIGHT");
+    QTest::newRow("no such column") << 54 << 3 << QString();
+}
+
+void LabelPageTest::labelNames()
+{
+    QFETCH(int, column);
+    QFETCH(int, line);
+    QFETCH(QString, name);
+    QCOMPARE(labelName(column, line), name);
+}
+
+QTEST_GUILESS_MAIN(LabelPageTest)
+#include "tst_labelpage.moc"
