@@ -1,4 +1,286 @@
+#include "directorylist.h"
+#include "entrylist.h"
+#include "filelist.h"
+#include "warnings.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace quillet;
+using namespace quillet::testing;
+
+namespace {
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+}
+
+// Selects `name` in the file list and presses "&Add".
+void add(Main& window, const QString& name)
+{
+    const auto index = static_cast<int>(window.listfile->fileNames().indexOf(name));
+    QVERIFY2(index >= 0, qPrintable(name));
+    window.listfile->select(index);
+    window.cmdadd->click();
+}
+
+} // namespace
+
+class PickerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { failOnStrayWarnings(); }
+    void listsStartAtTheCurrentDirectory();
+    void entryIsTheNameWithoutItsExtension_data();
+    void entryIsTheNameWithoutItsExtension();
+    void duplicatesAreExactAndCaseSensitive();
+    void entriesSortAsAReaderExpects();
+    void limitCountsWrittenComments_data();
+    void limitCountsWrittenComments();
+    void addWithoutSelectionDoesNothing();
+    void removeTakesTheSelectedEntry();
+    void modesToggleWithoutTouchingTheJob();
+    void volumeNotReadyFallsBackToRoot_data();
+    void volumeNotReadyFallsBackToRoot();
+    void rootThatCannotBeReadIsToldOnce();
+};
+
+void PickerTest::listsStartAtTheCurrentDirectory()
+{
+    WindowFixture fixture;
+    touch(fixture.directory.filePath(QStringLiteral("b.txt")));
+    touch(fixture.directory.filePath(QStringLiteral("a.txt")));
+    QDir(fixture.directory.path()).mkdir(QStringLiteral("sub"));
+    fixture.volumes.volumes = {QStringLiteral("/"), QStringLiteral("/mnt/floppy")};
+    Main& window = fixture.open();
+    QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
+    QCOMPARE(window.drivedir->path(), QDir::cleanPath(fixture.directory.path()));
+    QCOMPARE(window.listfile->fileNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    QCOMPARE(window.listfile->selectedIndex(), 0);
+    // Nothing was probed or reported at start.
+    QVERIFY(fixture.boxes.shown.isEmpty());
+
+    // Opening a directory runs its change handler: its files, the first selected.
+    window.drivedir->setPath(fixture.directory.filePath(QStringLiteral("sub")), QStringLiteral("/"));
+    QCOMPARE(window.listfile->count(), 0);
+    QCOMPARE(window.listfile->selectedIndex(), -1);
+}
+
+void PickerTest::entryIsTheNameWithoutItsExtension_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("three-letter extension") << "REPORT.DOC" << "REPORT";
+    QTest::newRow("longer extension") << "photo.jpeg" << "photo";
+    QTest::newRow("no extension") << "Makefile" << "Makefile";
+    QTest::newRow("only the last extension") << "archive.tar.gz" << "archive.tar";
+    QTest::newRow("short name") << "a.c" << "a";
+    QTest::newRow("name of three characters") << "abc" << "abc";
+    QTest::newRow("accented") << "été.txt" << "été";
+    QTest::newRow("control character kept") << "two\nlines.txt" << "two\nlines";
+}
+
+void PickerTest::entryIsTheNameWithoutItsExtension()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, entry);
+    WindowFixture fixture;
+    touch(fixture.directory.filePath(file));
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+    add(window, file);
+    QCOMPARE(window.files->entries(), QStringList{entry});
+    QVERIFY(fixture.boxes.shown.isEmpty());
+}
+
+void PickerTest::duplicatesAreExactAndCaseSensitive()
+{
+    WindowFixture fixture;
+    const QDir root(fixture.directory.path());
+    root.mkdir(QStringLiteral("other"));
+    touch(root.filePath(QStringLiteral("REPORT.DOC")));
+    touch(root.filePath(QStringLiteral("REPORT.TXT")));
+    touch(root.filePath(QStringLiteral("other/report.doc")));
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+
+    add(window, QStringLiteral("REPORT.DOC"));
+    add(window, QStringLiteral("REPORT.DOC"));
+    add(window, QStringLiteral("REPORT.TXT")); // the same entry, from another file
+    QCOMPARE(fixture.boxes.shown.size(), 2);
+    for (const ShownBox& box : std::as_const(fixture.boxes.shown)) {
+        QCOMPARE(box.text, QStringLiteral("The item already existe"));
+        QCOMPARE(box.title, QStringLiteral("System Message"));
+    }
+    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("REPORT")});
+
+    window.drivedir->setPath(root.filePath(QStringLiteral("other")), QStringLiteral("/"));
+    add(window, QStringLiteral("report.doc"));
+    QCOMPARE(window.files->count(), 2);
+    QVERIFY(window.files->contains(QStringLiteral("report")));
+}
+
+void PickerTest::entriesSortAsAReaderExpects()
+{
+    WindowFixture fixture;
+    const QStringList names{"Zoë.txt", "banana.txt", "apple.txt", "REPORT.DOC", "Cherry.txt", "report.doc"};
+    for (const QString& name : names) {
+        touch(fixture.directory.filePath(name));
+    }
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+    for (const QString& name : names) {
+        add(window, name);
+    }
+    const QStringList entries = window.files->entries();
+    QCOMPARE(entries.size(), 6);
+    QCOMPARE(entries.first(), QStringLiteral("apple"));
+    QCOMPARE(entries.last(), QStringLiteral("Zoë"));
+    QCOMPARE(entries.indexOf(QStringLiteral("banana")), 1);
+    QCOMPARE(entries.indexOf(QStringLiteral("Cherry")), 2);
+    // The two spellings of report stand together.
+    QCOMPARE(qAbs(entries.indexOf(QStringLiteral("report")) - entries.indexOf(QStringLiteral("REPORT"))), 1);
+    // The page prints them in this order.
+    QCOMPARE(window.labelJob().entries.at(0), QStringLiteral("apple"));
+}
+
+void PickerTest::limitCountsWrittenComments_data()
+{
+    QTest::addColumn<int>("comments");
+    QTest::addColumn<int>("accepted");
+    QTest::newRow("no comments: the eleventh is refused") << 0 << 10;
+    QTest::newRow("three comments: the eighth is refused") << 3 << 7;
+    QTest::newRow("ten comments: the first is refused") << 10 << 0;
+}
+
+void PickerTest::limitCountsWrittenComments()
+{
+    QFETCH(int, comments);
+    QFETCH(int, accepted);
+    WindowFixture fixture;
+    for (int i = 0; i < 11; ++i) {
+        touch(fixture.directory.filePath(QStringLiteral("file%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    Main& window = fixture.open();
+    for (int i = 0; i < comments; ++i) {
+        window.txtcomm1.at(static_cast<std::size_t>(9 - i))->setText(QStringLiteral("c"));
+    }
+    window.cmdselfile->click();
+    for (int i = 0; i <= accepted; ++i) {
+        add(window, QStringLiteral("file%1.txt").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    QCOMPARE(window.files->count(), accepted);
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QCOMPARE(fixture.boxes.shown.first().text, QStringLiteral("The Maximun of items has been reched"));
+}
+
+void PickerTest::addWithoutSelectionDoesNothing()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+    QCOMPARE(window.listfile->count(), 0);
+    window.cmdadd->click();
+    QCOMPARE(window.files->count(), 0);
+    QVERIFY(fixture.boxes.shown.isEmpty());
+}
+
+void PickerTest::removeTakesTheSelectedEntry()
+{
+    WindowFixture fixture;
+    touch(fixture.directory.filePath(QStringLiteral("one.txt")));
+    touch(fixture.directory.filePath(QStringLiteral("two.txt")));
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+    add(window, QStringLiteral("one.txt"));
+    add(window, QStringLiteral("two.txt"));
+
+    window.files->clearSelection();
+    window.cmdremove->click();
+    QCOMPARE(window.files->count(), 2);
+
+    window.files->item(1)->setSelected(true);
+    window.cmdremove->click();
+    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("one")});
+}
+
+void PickerTest::modesToggleWithoutTouchingTheJob()
+{
+    WindowFixture fixture;
+    touch(fixture.directory.filePath(QStringLiteral("one.txt")));
+    Main& window = fixture.open();
+    window.show();
+    window.txtcomm1.at(2)->setText(QStringLiteral("kept"));
+    for (int round = 0; round < 3; ++round) {
+        window.cmdselfile->click();
+        QVERIFY(window.listfile->isVisible());
+        QVERIFY(!window.txtcomm1.at(2)->isVisible());
+        if (round == 0) {
+            add(window, QStringLiteral("one.txt"));
+        }
+        window.cmdok->click();
+        QVERIFY(!window.listfile->isVisible());
+        QVERIFY(window.txtcomm1.at(2)->isVisible());
+    }
+    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("one")});
+    QCOMPARE(window.txtcomm1.at(2)->text(), QStringLiteral("kept"));
+}
+
+void PickerTest::volumeNotReadyFallsBackToRoot_data()
+{
+    QTest::addColumn<int>("readiness");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("no medium: told, then root")
+        << int(Readiness::NotReady) << QStringList{QStringLiteral("Drive /mnt/floppy is not ready insert disk")};
+    QTest::newRow("permission denied: silently root") << int(Readiness::Unreadable) << QStringList{};
+}
+
+void PickerTest::volumeNotReadyFallsBackToRoot()
+{
+    QFETCH(int, readiness);
+    QFETCH(QStringList, messages);
+    WindowFixture fixture;
+    fixture.volumes.volumes = {QStringLiteral("/"), QStringLiteral("/mnt/floppy")};
+    fixture.volumes.readiness.insert(QStringLiteral("/mnt/floppy"), Readiness(readiness));
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+    window.drive->setCurrentText(QStringLiteral("/mnt/floppy"));
+
+    QStringList shown;
+    for (const ShownBox& box : std::as_const(fixture.boxes.shown)) {
+        shown += box.text;
+    }
+    QCOMPARE(shown, messages);
+    QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
+    QCOMPARE(window.drivedir->path(), QStringLiteral("/"));
+    QCOMPARE(window.listfile->path(), QStringLiteral("/"));
+    QCOMPARE(fixture.volumes.probed, (QStringList{QStringLiteral("/mnt/floppy"), QStringLiteral("/")}));
+}
+
+void PickerTest::rootThatCannotBeReadIsToldOnce()
+{
+    WindowFixture fixture;
+    fixture.volumes.volumes = {QStringLiteral("/"), QStringLiteral("/mnt/floppy")};
+    fixture.volumes.readiness.insert(QStringLiteral("/mnt/floppy"), Readiness::NotReady);
+    fixture.volumes.readiness.insert(QStringLiteral("/"), Readiness::NotReady);
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+    window.drive->setCurrentText(QStringLiteral("/mnt/floppy"));
+
+    QCOMPARE(fixture.boxes.shown.size(), 2);
+    QCOMPARE(fixture.boxes.shown.at(0).text, QStringLiteral("Drive /mnt/floppy is not ready insert disk"));
+    QCOMPARE(fixture.boxes.shown.at(1).text, QStringLiteral("Drive / is not ready insert disk"));
+    QCOMPARE(fixture.volumes.probed.size(), 2);
+    QCOMPARE(window.drivedir->count(), 0);
+    QCOMPARE(window.listfile->count(), 0);
+}
+
+QTEST_MAIN(PickerTest)
 #include "tst_picker.moc"
