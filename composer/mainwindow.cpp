@@ -304,7 +304,13 @@ void Main::setTabOrder()
 
 void Main::connectHandlers()
 {
-    connect(labelGroup_, &QButtonGroup::idClicked, this, &Main::Optlabel_Click);
+    // Toggled, not clicked: a button chosen by keyboard, by an accessibility
+    // client or from code chooses its label just as a click does.
+    connect(labelGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            Optlabel_Click(id);
+        }
+    });
     connect(cmdprint, &QPushButton::clicked, this, &Main::cmdprint_Click);
     connect(cmdselfile, &QPushButton::clicked, this, &Main::cmdselfile_Click);
     connect(cmdok, &QPushButton::clicked, this, &Main::cmdok_Click);
@@ -594,7 +600,6 @@ void Main::cmdreset_Click()
     enterComposeMode();
     // Selecting from code raises the same handler a click does.
     Optlabel.front()->setChecked(true);
-    Optlabel_Click(0);
 }
 
 void Main::cmdexit_Click()

@@ -33,6 +33,7 @@ private slots:
     void positionButtonsChooseTheLabel_data();
     void positionButtonsChooseTheLabel();
     void indexOutsideTheSheetChangesNothing();
+    void choosingFromCodeOrKeyboardChoosesTheLabel();
     void printsTheChosenLabelAfterBothDialogs();
     void answeringNoPrintsNothing();
     void emptyNameIsRefusedAfterBothDialogs();
@@ -99,6 +100,23 @@ void PrintTest::indexOutsideTheSheetChangesNothing()
         QCOMPARE(window.colpos, 55);
         QCOMPARE(window.linepos, 21);
     }
+}
+
+void PrintTest::choosingFromCodeOrKeyboardChoosesTheLabel()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.show();
+    // What an accessibility client's toggle action does.
+    window.Optlabel.at(4)->setChecked(true);
+    QCOMPARE(window.colpos, 27);
+    QCOMPARE(window.linepos, 21);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Optlabel.at(4)->setFocus();
+    QTest::keyClick(window.Optlabel.at(4), Qt::Key_Down);
+    QVERIFY(window.Optlabel.at(5)->isChecked());
+    QCOMPARE(window.linepos, 39);
 }
 
 void PrintTest::printsTheChosenLabelAfterBothDialogs()
