@@ -3,43 +3,61 @@
 #include "directory.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStyle>
 
 namespace quillet {
 
 namespace {
+
 constexpr int pathRole = Qt::UserRole;
+
+const QString fileSystemRoot = QStringLiteral("/");
+
+// Whether `path` is `root` or lies below it; both are clean absolute paths.
+bool isWithin(const QString& path, const QString& root)
+{
+    return root == fileSystemRoot || path == root || path.startsWith(root + QLatin1Char('/'));
 }
+
+} // namespace
 
 DirectoryList::DirectoryList(QWidget* parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    // itemActivated covers a double-click (or a single one where the style
+    // activates on single clicks) and Enter.
     connect(this, &QListWidget::itemActivated, this, &DirectoryList::open);
 }
 
 void DirectoryList::setPath(const QString& directory, const QString& volumeRoot)
 {
-    const QString cleaned = QDir::cleanPath(directory);
-    const QString root = QDir::cleanPath(volumeRoot);
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QString cleaned = QDir::cleanPath(QDir(directory).absolutePath());
+    QString root = QDir::cleanPath(QDir(volumeRoot).absolutePath());
+    if (!isWithin(cleaned, root)) {
+        root = fileSystemRoot; // not on that volume: show the whole chain
+    }
 
-    clear();
-    // The ancestors, from the volume's root down to the directory itself.
-    QStringList chain{cleaned};
-    for (QString up = cleaned; up != root && up != QLatin1String("/") && up.startsWith(root);) {
-        up = QFileInfo(up).path();
+    // The ancestors, from the volume's root down to the directory itself;
+    // the walk ends because root is one of them.
+    QStringList chain;
+    for (QString up = cleaned; up != root; up = QFileInfo(up).path()) {
         chain.prepend(up);
     }
+    chain.prepend(root);
+
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    clear();
     QListWidgetItem* current = nullptr;
     for (const QString& ancestor : std::as_const(chain)) {
         const QString name = ancestor == root ? ancestor : QFileInfo(ancestor).fileName();
         current = new QListWidgetItem(openIcon, name, this);
         current->setData(pathRole, ancestor);
     }
-    const QString base = cleaned.endsWith(QLatin1Char('/')) ? cleaned : cleaned + QLatin1Char('/');
+    const QString base = cleaned == fileSystemRoot ? cleaned : cleaned + QLatin1Char('/');
     for (const QString& subdirectory : listSubdirectories(cleaned)) {
         auto* item = new QListWidgetItem(closedIcon, subdirectory, this);
         item->setData(pathRole, base + subdirectory);

@@ -5,8 +5,10 @@
 namespace quillet {
 
 // A directory list: the ancestors of the current directory, from its volume's
-// root down to itself, then its subdirectories, sorted. Double-click or Enter
-// on one opens it. pathChanged() is emitted whenever the path changes.
+// root down to itself (from "/" when the directory is not on that volume),
+// then its subdirectories, sorted as listSubdirectories() gives them; a link
+// to a directory is one. Double-click or Enter on one opens it. pathChanged()
+// is emitted whenever the path changes, after the list shows the new path.
 class DirectoryList final : public QListWidget {
     Q_OBJECT
 public:

@@ -12,6 +12,8 @@ FileList::FileList(QWidget* parent)
     , model_(new QStringListModel(this))
 {
     setModel(model_);
+    // With uniform sizes the view measures one row and lays out the rest by
+    // arithmetic; it paints only the rows in sight.
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -20,7 +22,10 @@ FileList::FileList(QWidget* parent)
 void FileList::setPath(const QString& directory)
 {
     path_ = directory;
+    // Resetting the model clears the selection: a new directory starts with
+    // none, and an empty one keeps none.
     model_->setStringList(directory.isEmpty() ? QStringList() : listFiles(directory));
+    scrollToTop();
 }
 
 int FileList::count() const { return model_->rowCount(); }
