@@ -1,7 +1,19 @@
 #include "appicon.h"
 
+#include <array>
+
 namespace quillet {
 
-QIcon appIcon() { return QIcon(QStringLiteral(":/quillet/icon.png")); }
+QIcon appIcon()
+{
+    // One drawing per size, so the window manager and the task bar pick a
+    // sharp one rather than scaling a single picture.
+    constexpr std::array sizes{16, 32, 48, 64, 128, 256};
+    QIcon icon;
+    for (const int size : sizes) {
+        icon.addFile(QStringLiteral(":/quillet/icons/quillet-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
 
 } // namespace quillet
