@@ -1,16 +1,49 @@
 #pragma once
 
-// The launcher's wait window: it shows "Please Wait", and one timer tick
-// later starts main from the current directory and ends.
+// The launcher's wait window. It shows "Please Wait"; one tick of Timer later
+// it starts main from the current directory (not the launcher's own folder),
+// detached and without a shell, and then closes and reports finished(). When
+// main cannot be started, a message box names the path and the reason first.
+// startMain() does the starting on its own, so it can be tested without the
+// window.
 
+#include "platform.h"
+
+#include <QString>
 #include <QWidget>
 
+class QLabel;
+class QTimer;
+
 namespace quillet {
+
+struct StartOutcome {
+    bool started = false;
+    QString message; // for the user when not started: the path and why
+};
+
+// Starts `directory`/main detached, with `directory` as its working directory
+// and no arguments.
+StartOutcome startMain(const QString& directory);
 
 class FormWait final : public QWidget {
     Q_OBJECT
 public:
-    explicit FormWait(QWidget* parent = nullptr);
+    explicit FormWait(MessageBoxes& boxes, QWidget* parent = nullptr);
+
+    void Timer_Timer();
+
+signals:
+    // The launcher's work is over: main was started, or the user has answered
+    // the box that says why it was not.
+    void finished(bool started);
+
+private:
+    MessageBoxes& boxes_;
+
+    // Controls keep the form's names; tests and accessibility clients find them by objectName.
+    QLabel* Label1 = nullptr;
+    QTimer* Timer = nullptr;
 };
 
 } // namespace quillet

@@ -1,0 +1,135 @@
+#include "fakes.h"
+#include "formwait.h"
+#include "messagestyle.h"
+#include "warnings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+
+using namespace quillet;
+
+class FormWaitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testing::failOnStrayWarnings(); }
+    void cleanup() { QDir::setCurrent(startDirectory_); }
+
+    void windowShowsOnlyCaptionAndLabel();
+    void mainNotStarted_data();
+    void mainNotStarted();
+    void tickWithoutMainShowsBoxOnceThenFinishes();
+
+private:
+    const QString startDirectory_ = QDir::currentPath();
+};
+
+void FormWaitTest::windowShowsOnlyCaptionAndLabel()
+{
+    testing::FakeBoxes boxes;
+    FormWait formwait(boxes);
+    QCOMPARE(formwait.objectName(), QStringLiteral("formwait"));
+    QCOMPARE(formwait.windowTitle(), QStringLiteral("Initializing Quillet"));
+    const Qt::WindowFlags flags = formwait.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    // The icon has a drawing for every size the desktop asks for.
+    const QList<QSize> iconSizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    QCOMPARE(formwait.windowIcon().availableSizes(), iconSizes);
+    QCOMPARE(formwait.size(), QSize(221, 46));
+
+    auto* label = formwait.findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Please Wait"));
+    QCOMPARE(label->font().pointSize(), 18);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->alignment(), Qt::AlignCenter);
+    // Sized to its caption, from the form's left and top, and whole inside the window.
+    QCOMPARE(label->pos(), QPoint(40, 8));
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY(formwait.rect().contains(label->geometry()));
+
+    auto* timer = formwait.findChild<QTimer*>(QStringLiteral("Timer"));
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 100);
+    QVERIFY(timer->isActive());
+}
+
+void FormWaitTest::mainNotStarted_data()
+{
+    QTest::addColumn<QString>("setUp"); // what stands at <directory>/main
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no main at all") << QString() << qt_error_string(ENOENT);
+    QTest::newRow("main not executable") << QStringLiteral("file") << qt_error_string(EACCES);
+    QTest::newRow("main is a directory") << QStringLiteral("directory") << qt_error_string(EISDIR);
+}
+
+void FormWaitTest::mainNotStarted()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QString, reason);
+
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString directory = temporary.filePath(QStringLiteral("it's a \"folder\""));
+    QVERIFY(QDir().mkpath(directory));
+    const QString program = directory + QStringLiteral("/main");
+    if (setUp == QLatin1String("file")) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    } else if (setUp == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(program));
+    }
+
+    const StartOutcome outcome = startMain(directory);
+    QVERIFY(!outcome.started);
+    QVERIFY2(outcome.message.contains(program), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
+}
+
+void FormWaitTest::tickWithoutMainShowsBoxOnceThenFinishes()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    QVERIFY(QDir::setCurrent(temporary.path()));
+
+    testing::FakeBoxes boxes;
+    FormWait formwait(boxes);
+    auto* timer = formwait.findChild<QTimer*>(QStringLiteral("Timer"));
+    QVERIFY(timer);
+    bool visibleWhileOpen = false;
+    bool timerActiveWhileOpen = true;
+    boxes.whileOpen = [&](const testing::ShownBox&) {
+        visibleWhileOpen = formwait.isVisible();
+        timerActiveWhileOpen = timer->isActive();
+    };
+    QSignalSpy finished(&formwait, &FormWait::finished);
+    formwait.show();
+
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown.first().style, int(StyleLauncherError));
+    QVERIFY(boxes.shown.first().text.contains(QDir::currentPath() + QStringLiteral("/main")));
+    // The box is shown over the wait window, with the timer already off, so
+    // a slow answer cannot bring a second tick.
+    QVERIFY(visibleWhileOpen);
+    QVERIFY(!timerActiveWhileOpen);
+    QVERIFY(!formwait.isVisible());
+}
+
+QTEST_MAIN(FormWaitTest)
+#include "tst_formwait.moc"
