@@ -176,17 +176,17 @@ void Main::createControls()
     txtver = overPicture(QStringLiteral("txtver"), QStringLiteral("V 1.0"), twips(3000, 840, 972, 372));
     txtver->setFrameStyle(QFrame::Box | QFrame::Plain);
 
-    Labdname = makeLabel(form, QStringLiteral("Labdname"), QStringLiteral("&Disk name (max 20)"),
-                         twips(360, 480, 1692, 252));
+    Labdname =
+        makeLabel(form, QStringLiteral("Labdname"), QStringLiteral("&Disk name (max 20)"), twips(360, 480, 1692, 252));
     ndisk = makeTextBox(form, QStringLiteral("ndisk"), 20, twips(120, 840, 2172, 288));
     Labdname->setBuddy(ndisk);
 
-    labelopt = makeLabel(form, QStringLiteral("labelopt"), QStringLiteral("&Label to print on"),
-                         twips(480, 1320, 1452, 252));
+    labelopt =
+        makeLabel(form, QStringLiteral("labelopt"), QStringLiteral("&Label to print on"), twips(480, 1320, 1452, 252));
 
     // The frame around the nine buttons: a picture of the sheet.
-    const std::array<QRect, 4> lines{twips(720, 1680, 975, 15), twips(1680, 1680, 15, 855),
-                                     twips(720, 1680, 15, 855), twips(720, 2520, 975, 15)};
+    const std::array<QRect, 4> lines{twips(720, 1680, 975, 15), twips(1680, 1680, 15, 855), twips(720, 1680, 15, 855),
+                                     twips(720, 2520, 975, 15)};
     for (std::size_t i = 0; i < Line.size(); ++i) {
         QFrame* line = named(new QFrame(form), QStringLiteral("Line%1").arg(i + 1));
         line->setGeometry(lines.at(i));
@@ -208,8 +208,8 @@ void Main::createControls()
     Optlabel.front()->setChecked(true);
     labelopt->setBuddy(Optlabel.front());
 
-    cmdselfile = makeButton(form, QStringLiteral("cmdselfile"), QStringLiteral("&Select Files"),
-                            twips(4560, 2040, 1092, 612));
+    cmdselfile =
+        makeButton(form, QStringLiteral("cmdselfile"), QStringLiteral("&Select Files"), twips(4560, 2040, 1092, 612));
     cmdprint = makeButton(form, QStringLiteral("cmdprint"), QStringLiteral("&Print"), twips(5760, 2040, 1212, 612));
     cmdprint->setFont(formFont(18));
     cmdreset = makeButton(form, QStringLiteral("cmdreset"), QStringLiteral("&Clear"), twips(7080, 2040, 852, 252));
@@ -223,8 +223,8 @@ void Main::createControls()
 
     labcomm = makeAutoSizeLabel(form, QStringLiteral("labcomm"), QStringLiteral("Entrer Comments here"),
                                 twips(4800, 2880, 1836, 192));
-    dirdef = makeAutoSizeLabel(form, QStringLiteral("dirdef"), QStringLiteral("&Drive files"),
-                               twips(4200, 2880, 852, 192));
+    dirdef =
+        makeAutoSizeLabel(form, QStringLiteral("dirdef"), QStringLiteral("&Drive files"), twips(4200, 2880, 852, 192));
     dirdef->hide();
 
     for (int i = 0; i < static_cast<int>(txtcomm1.size()); ++i) {
@@ -233,8 +233,8 @@ void Main::createControls()
         const QString caption = i < 9 ? QStringLiteral("File &%1").arg(i + 1) : QStringLiteral("File 1&0");
         labline.at(at) = makeAutoSizeLabel(form, QStringLiteral("labline_%1").arg(i), caption,
                                            twips(i < 5 ? 2880 : 5640, top, i < 9 ? 468 : 564, 192));
-        txtcomm1.at(at) = makeTextBox(form, QStringLiteral("txtcomm1_%1").arg(i), 15,
-                                      twips(i < 5 ? 3480 : 6240, top, 1692, 288));
+        txtcomm1.at(at) =
+            makeTextBox(form, QStringLiteral("txtcomm1_%1").arg(i), 15, twips(i < 5 ? 3480 : 6240, top, 1692, 288));
         labline.at(at)->setBuddy(txtcomm1.at(at));
     }
 
@@ -259,8 +259,8 @@ void Main::createControls()
     txtdisc->setReadOnly(true);
     txtdisc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cmdagre = makeButton(form, QStringLiteral("cmdagre"), QStringLiteral("I Agree"), twips(2040, 5160, 1335, 375));
-    Cmdnoagre = makeButton(form, QStringLiteral("Cmdnoagre"), QStringLiteral("I DON'T Agree"),
-                           twips(5520, 5160, 1815, 375));
+    Cmdnoagre =
+        makeButton(form, QStringLiteral("Cmdnoagre"), QStringLiteral("I DON'T Agree"), twips(5520, 5160, 1815, 375));
     for (QWidget* disclaimer : std::initializer_list<QWidget*>{txtdisc, cmdagre, Cmdnoagre}) {
         disclaimer->hide();
     }
@@ -349,7 +349,8 @@ void Main::Form_Load()
 
 void Main::enterFilePickingMode()
 {
-    for (QWidget* shown : std::initializer_list<QWidget*>{listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}) {
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}) {
         shown->show();
     }
     cmdselfile->hide();
@@ -368,7 +369,8 @@ void Main::enterComposeMode()
         txtcomm1.at(i)->show();
         labline.at(i)->show();
     }
-    for (QWidget* hidden : std::initializer_list<QWidget*>{listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}) {
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}) {
         hidden->hide();
     }
 }
@@ -449,8 +451,8 @@ void Main::cmdprint_Click()
     msgtext = msgtext + QStringLiteral("       of label is FACE DOWN");
     showmsg();
 
-    const QString question = QStringLiteral("You are about to print on the ") + labelName(colpos, linepos)
-                             + QStringLiteral(" label");
+    const QString question =
+        QStringLiteral("You are about to print on the ") + labelName(colpos, linepos) + QStringLiteral(" label");
     if (platform_.boxes.show(question, QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
         return;
     }
@@ -498,10 +500,7 @@ QString Main::volumeOf(const QString& path) const
     return best;
 }
 
-void Main::selectDrive(const QString& volume)
-{
-    drive->setCurrentIndex(drive->findText(volume));
-}
+void Main::selectDrive(const QString& volume) { drive->setCurrentIndex(drive->findText(volume)); }
 
 void Main::showDirectory(const QString& path)
 {
@@ -604,8 +603,7 @@ void Main::cmdreset_Click()
 
 void Main::cmdexit_Click()
 {
-    if (platform_.boxes.show(QStringLiteral("Exit Quillet?"), QStringLiteral("Comfirmation of exit"),
-                             StyleConfirmExit)
+    if (platform_.boxes.show(QStringLiteral("Exit Quillet?"), QStringLiteral("Comfirmation of exit"), StyleConfirmExit)
         == AnswerYes) {
         close();
     }

@@ -14,7 +14,6 @@
 #include "platform.h"
 
 #include <QMainWindow>
-
 #include <array>
 
 class QAction;
@@ -68,6 +67,7 @@ public:
     void showdisc();
 
     // Controls keep the form's names; tests and accessibility clients find them by objectName.
+    // clang-format off
     QLabel*                       Image1     = nullptr;
     QLabel*                       labname    = nullptr;
     QLabel*                       txtver     = nullptr;
@@ -97,6 +97,7 @@ public:
     QPushButton*                  Cmdnoagre  = nullptr;
     QMenu*                        mnuabout   = nullptr;
     QAction*                      munalp     = nullptr;
+    // clang-format on
 
     // Module-level values of the form.
     QString msgtext;

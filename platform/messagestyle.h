@@ -22,11 +22,11 @@ enum Answer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 
 // The styles the program uses.
 enum Style : int {
-    StyleMessage = 48,         // OK, exclamation
-    StyleConfirmPrint = 4132,  // Yes/No, question, Yes default, system-modal
-    StyleConfirmClear = 4388,  // Yes/No, question, No default, system-modal
-    StyleConfirmExit = 4404,   // Yes/No, exclamation, No default, system-modal
-    StyleLauncherError = 16,   // OK, critical
+    StyleMessage = 48,        // OK, exclamation
+    StyleConfirmPrint = 4132, // Yes/No, question, Yes default, system-modal
+    StyleConfirmClear = 4388, // Yes/No, question, No default, system-modal
+    StyleConfirmExit = 4404,  // Yes/No, exclamation, No default, system-modal
+    StyleLauncherError = 16,  // OK, critical
 };
 
 } // namespace quillet

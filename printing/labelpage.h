@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 
 namespace quillet {
@@ -23,7 +22,7 @@ struct LabelJob {
     int column = 0; // colpos: 0, 27 or 55 cells
     int line = 3;   // linepos: 3, 21 or 39 lines
     QString diskName;
-    std::array<QString, printLines> entries;  // empty past the last entry
+    std::array<QString, printLines> entries; // empty past the last entry
     std::array<QString, printLines> comments;
 };
 

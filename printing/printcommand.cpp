@@ -22,8 +22,7 @@ QString labelName(int column, int line)
 
 PrintOutcome printLabel(Printer& printer, const LabelJob& job)
 {
-    return printer.print(QStringLiteral("Quillet label ") + printable(job.diskName),
-                         labelDocument(labelPage(job)));
+    return printer.print(QStringLiteral("Quillet label ") + printable(job.diskName), labelDocument(labelPage(job)));
 }
 
 } // namespace quillet

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace quillet;
@@ -109,8 +109,10 @@ void DisclaimerTest::unreadableFileSaysWhy_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing" << "the file does not exist";
-    QTest::newRow("a directory named disc.txt") << "directory" << "it is not a regular file";
+    QTest::newRow("missing") << "missing"
+                             << "the file does not exist";
+    QTest::newRow("a directory named disc.txt") << "directory"
+                                                << "it is not a regular file";
 }
 
 void DisclaimerTest::unreadableFileSaysWhy()

@@ -77,14 +77,22 @@ void PickerTest::entryIsTheNameWithoutItsExtension_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("three-letter extension") << "REPORT.DOC" << "REPORT";
-    QTest::newRow("longer extension") << "photo.jpeg" << "photo";
-    QTest::newRow("no extension") << "Makefile" << "Makefile";
-    QTest::newRow("only the last extension") << "archive.tar.gz" << "archive.tar";
-    QTest::newRow("short name") << "a.c" << "a";
-    QTest::newRow("name of three characters") << "abc" << "abc";
-    QTest::newRow("accented") << "été.txt" << "été";
-    QTest::newRow("control character kept") << "two\nlines.txt" << "two\nlines";
+    QTest::newRow("three-letter extension") << "REPORT.DOC"
+                                            << "REPORT";
+    QTest::newRow("longer extension") << "photo.jpeg"
+                                      << "photo";
+    QTest::newRow("no extension") << "Makefile"
+                                  << "Makefile";
+    QTest::newRow("only the last extension") << "archive.tar.gz"
+                                             << "archive.tar";
+    QTest::newRow("short name") << "a.c"
+                                << "a";
+    QTest::newRow("name of three characters") << "abc"
+                                              << "abc";
+    QTest::newRow("accented") << "été.txt"
+                              << "été";
+    QTest::newRow("control character kept") << "two\nlines.txt"
+                                            << "two\nlines";
 }
 
 void PickerTest::entryIsTheNameWithoutItsExtension()

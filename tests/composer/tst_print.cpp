@@ -11,13 +11,12 @@ using namespace quillet::testing;
 
 namespace {
 
-const QString checklist = QStringLiteral(
-    "Quillet is about to print.\r\n"
-    "Make sure that:\r\n"
-    "1 - The printer is on-line\r\n"
-    "2 -  The sheet of label is in the tray.\r\n"
-    "3- The small margine of the sheet\r\n"
-    "       of label is FACE DOWN");
+const QString checklist = QStringLiteral("Quillet is about to print.\r\n"
+                                         "Make sure that:\r\n"
+                                         "1 - The printer is on-line\r\n"
+                                         "2 -  The sheet of label is in the tray.\r\n"
+                                         "3- The small margine of the sheet\r\n"
+                                         "       of label is FACE DOWN");
 
 QString question(const QString& label)
 {

@@ -54,12 +54,12 @@ QStringList indexed(const QString& base, int count)
 // Controls shown in compose mode once the disclaimer is agreed to.
 QStringList composeControls()
 {
-    QStringList names{QStringLiteral("Image1"), QStringLiteral("labname"), QStringLiteral("txtver"),
-                      QStringLiteral("Labdname"), QStringLiteral("ndisk"), QStringLiteral("labelopt"),
-                      QStringLiteral("Line1"), QStringLiteral("Line2"), QStringLiteral("Line3"),
-                      QStringLiteral("Line4"), QStringLiteral("cmdselfile"), QStringLiteral("cmdprint"),
-                      QStringLiteral("cmdreset"), QStringLiteral("cmdexit"), QStringLiteral("labselname"),
-                      QStringLiteral("files"), QStringLiteral("labcomm")};
+    QStringList names{QStringLiteral("Image1"),   QStringLiteral("labname"),    QStringLiteral("txtver"),
+                      QStringLiteral("Labdname"), QStringLiteral("ndisk"),      QStringLiteral("labelopt"),
+                      QStringLiteral("Line1"),    QStringLiteral("Line2"),      QStringLiteral("Line3"),
+                      QStringLiteral("Line4"),    QStringLiteral("cmdselfile"), QStringLiteral("cmdprint"),
+                      QStringLiteral("cmdreset"), QStringLiteral("cmdexit"),    QStringLiteral("labselname"),
+                      QStringLiteral("files"),    QStringLiteral("labcomm")};
     names += indexed(QStringLiteral("Optlabel"), 9);
     names += indexed(QStringLiteral("labline"), 10);
     names += indexed(QStringLiteral("txtcomm1"), 10);
@@ -69,7 +69,7 @@ QStringList composeControls()
 
 QStringList pickerControls()
 {
-    return {QStringLiteral("listfile"), QStringLiteral("drive"), QStringLiteral("drivedir"), QStringLiteral("cmdadd"),
+    return {QStringLiteral("listfile"),  QStringLiteral("drive"),  QStringLiteral("drivedir"), QStringLiteral("cmdadd"),
             QStringLiteral("cmdremove"), QStringLiteral("dirdef"), QStringLiteral("cmdok")};
 }
 
@@ -83,9 +83,9 @@ QStringList commentControls()
 
 QStringList disclaimerCovered()
 {
-    QStringList names{QStringLiteral("files"), QStringLiteral("cmdprint"), QStringLiteral("cmdreset"),
-                      QStringLiteral("cmdexit"), QStringLiteral("Line1"), QStringLiteral("Line2"),
-                      QStringLiteral("Line3"), QStringLiteral("Line4")};
+    QStringList names{QStringLiteral("files"),   QStringLiteral("cmdprint"), QStringLiteral("cmdreset"),
+                      QStringLiteral("cmdexit"), QStringLiteral("Line1"),    QStringLiteral("Line2"),
+                      QStringLiteral("Line3"),   QStringLiteral("Line4")};
     names += indexed(QStringLiteral("Optlabel"), 9);
     return names;
 }
@@ -132,29 +132,52 @@ void WindowTest::controlsHaveTheirCaptionsAndPlaces_data()
     QTest::addColumn<QRect>("geometry"); // logical pixels: twips / 15
     QTest::addColumn<bool>("shown");
 
-    QTest::newRow("labname") << "labname" << "Quillet" << QRect(176, 24, 105, 25) << true;
-    QTest::newRow("Labdname") << "Labdname" << "&Disk name (max 20)" << QRect(24, 32, 113, 17) << true;
-    QTest::newRow("ndisk") << "ndisk" << "" << QRect(8, 56, 145, 19) << true;
-    QTest::newRow("labelopt") << "labelopt" << "&Label to print on" << QRect(32, 88, 97, 17) << true;
-    QTest::newRow("Optlabel_0") << "Optlabel_0" << "" << QRect(56, 120, 17, 13) << true;
-    QTest::newRow("Optlabel_8") << "Optlabel_8" << "" << QRect(88, 152, 17, 13) << true;
-    QTest::newRow("cmdselfile") << "cmdselfile" << "&Select Files" << QRect(304, 136, 73, 41) << true;
-    QTest::newRow("cmdprint") << "cmdprint" << "&Print" << QRect(384, 136, 81, 41) << true;
-    QTest::newRow("cmdreset") << "cmdreset" << "&Clear" << QRect(472, 136, 57, 17) << true;
-    QTest::newRow("cmdexit") << "cmdexit" << "E&xit" << QRect(472, 160, 57, 17) << true;
-    QTest::newRow("labselname") << "labselname" << "Selected &files names" << QRect(32, 192, 121, 17) << true;
-    QTest::newRow("files") << "files" << "" << QRect(32, 216, 121, 132) << true;
-    QTest::newRow("txtcomm1_0") << "txtcomm1_0" << "" << QRect(232, 216, 113, 19) << true;
-    QTest::newRow("txtcomm1_9") << "txtcomm1_9" << "" << QRect(416, 312, 113, 19) << true;
-    QTest::newRow("cmdadd") << "cmdadd" << "&Add" << QRect(160, 232, 57, 25) << false;
-    QTest::newRow("cmdremove") << "cmdremove" << "&Remove" << QRect(160, 264, 57, 25) << false;
-    QTest::newRow("cmdok") << "cmdok" << "&Ok" << QRect(160, 296, 57, 25) << false;
-    QTest::newRow("listfile") << "listfile" << "" << QRect(224, 216, 153, 132) << false;
-    QTest::newRow("drive") << "drive" << "" << QRect(384, 232, 145, 19) << false;
-    QTest::newRow("drivedir") << "drivedir" << "" << QRect(384, 264, 145, 45) << false;
-    QTest::newRow("txtdisc") << "txtdisc" << "" << QRect(8, 8, 521, 329) << false;
-    QTest::newRow("cmdagre") << "cmdagre" << "I Agree" << QRect(136, 344, 89, 25) << false;
-    QTest::newRow("Cmdnoagre") << "Cmdnoagre" << "I DON'T Agree" << QRect(368, 344, 121, 25) << false;
+    QTest::newRow("labname") << "labname"
+                             << "Quillet" << QRect(176, 24, 105, 25) << true;
+    QTest::newRow("Labdname") << "Labdname"
+                              << "&Disk name (max 20)" << QRect(24, 32, 113, 17) << true;
+    QTest::newRow("ndisk") << "ndisk"
+                           << "" << QRect(8, 56, 145, 19) << true;
+    QTest::newRow("labelopt") << "labelopt"
+                              << "&Label to print on" << QRect(32, 88, 97, 17) << true;
+    QTest::newRow("Optlabel_0") << "Optlabel_0"
+                                << "" << QRect(56, 120, 17, 13) << true;
+    QTest::newRow("Optlabel_8") << "Optlabel_8"
+                                << "" << QRect(88, 152, 17, 13) << true;
+    QTest::newRow("cmdselfile") << "cmdselfile"
+                                << "&Select Files" << QRect(304, 136, 73, 41) << true;
+    QTest::newRow("cmdprint") << "cmdprint"
+                              << "&Print" << QRect(384, 136, 81, 41) << true;
+    QTest::newRow("cmdreset") << "cmdreset"
+                              << "&Clear" << QRect(472, 136, 57, 17) << true;
+    QTest::newRow("cmdexit") << "cmdexit"
+                             << "E&xit" << QRect(472, 160, 57, 17) << true;
+    QTest::newRow("labselname") << "labselname"
+                                << "Selected &files names" << QRect(32, 192, 121, 17) << true;
+    QTest::newRow("files") << "files"
+                           << "" << QRect(32, 216, 121, 132) << true;
+    QTest::newRow("txtcomm1_0") << "txtcomm1_0"
+                                << "" << QRect(232, 216, 113, 19) << true;
+    QTest::newRow("txtcomm1_9") << "txtcomm1_9"
+                                << "" << QRect(416, 312, 113, 19) << true;
+    QTest::newRow("cmdadd") << "cmdadd"
+                            << "&Add" << QRect(160, 232, 57, 25) << false;
+    QTest::newRow("cmdremove") << "cmdremove"
+                               << "&Remove" << QRect(160, 264, 57, 25) << false;
+    QTest::newRow("cmdok") << "cmdok"
+                           << "&Ok" << QRect(160, 296, 57, 25) << false;
+    QTest::newRow("listfile") << "listfile"
+                              << "" << QRect(224, 216, 153, 132) << false;
+    QTest::newRow("drive") << "drive"
+                           << "" << QRect(384, 232, 145, 19) << false;
+    QTest::newRow("drivedir") << "drivedir"
+                              << "" << QRect(384, 264, 145, 45) << false;
+    QTest::newRow("txtdisc") << "txtdisc"
+                             << "" << QRect(8, 8, 521, 329) << false;
+    QTest::newRow("cmdagre") << "cmdagre"
+                             << "I Agree" << QRect(136, 344, 89, 25) << false;
+    QTest::newRow("Cmdnoagre") << "Cmdnoagre"
+                               << "I DON'T Agree" << QRect(368, 344, 121, 25) << false;
 }
 
 void WindowTest::controlsHaveTheirCaptionsAndPlaces()
@@ -226,8 +249,7 @@ void WindowTest::textBoxesStopAtTheirMaximumLength()
     QCOMPARE(window.ndisk->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     // Sixteen key presses of a character that takes two bytes in UTF-8.
     for (int i = 0; i < 16; ++i) {
-        QTest::sendKeyEvent(QTest::Click, window.txtcomm1.at(3), Qt::Key_unknown, QString(QChar(0xE9)),
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, window.txtcomm1.at(3), Qt::Key_unknown, QString(QChar(0xE9)), Qt::NoModifier);
     }
     QCOMPARE(window.txtcomm1.at(3)->text(), QString(15, QChar(0xE9)));
     QCOMPARE(window.ndisk->alignment(), Qt::AlignCenter);

@@ -1,14 +1,12 @@
 #include "messagestyle.h"
 #include "qtmessageboxes.h"
+#include "warnings.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-
-#include "warnings.h"
 #include <QTimer>
-
 #include <memory>
 
 using namespace quillet;
@@ -35,20 +33,19 @@ void MessageBoxTest::realBoxFollowsStyle_data()
     QTest::newRow("48: message, OK, exclamation")
         << 48 << QList<int>{QMessageBox::Ok} << int(QMessageBox::Warning) << int(QMessageBox::Ok) << false;
     QTest::newRow("4132: print question, Yes default, system-modal")
-        << 4132 << QList<int>{QMessageBox::Yes, QMessageBox::No} << int(QMessageBox::Question)
-        << int(QMessageBox::Yes) << true;
-    QTest::newRow("4388: clear question, No default")
-        << 4388 << QList<int>{QMessageBox::Yes, QMessageBox::No} << int(QMessageBox::Question)
-        << int(QMessageBox::No) << true;
+        << 4132 << QList<int>{QMessageBox::Yes, QMessageBox::No} << int(QMessageBox::Question) << int(QMessageBox::Yes)
+        << true;
+    QTest::newRow("4388: clear question, No default") << 4388 << QList<int>{QMessageBox::Yes, QMessageBox::No}
+                                                      << int(QMessageBox::Question) << int(QMessageBox::No) << true;
     QTest::newRow("4404: exit question, exclamation, No default")
-        << 4404 << QList<int>{QMessageBox::Yes, QMessageBox::No} << int(QMessageBox::Warning)
-        << int(QMessageBox::No) << true;
+        << 4404 << QList<int>{QMessageBox::Yes, QMessageBox::No} << int(QMessageBox::Warning) << int(QMessageBox::No)
+        << true;
     QTest::newRow("16: critical") << 16 << QList<int>{QMessageBox::Ok} << int(QMessageBox::Critical)
                                   << int(QMessageBox::Ok) << false;
     QTest::newRow("64: information") << 64 << QList<int>{QMessageBox::Ok} << int(QMessageBox::Information)
                                      << int(QMessageBox::Ok) << false;
-    QTest::newRow("0: plain OK") << 0 << QList<int>{QMessageBox::Ok} << int(QMessageBox::NoIcon)
-                                 << int(QMessageBox::Ok) << false;
+    QTest::newRow("0: plain OK") << 0 << QList<int>{QMessageBox::Ok} << int(QMessageBox::NoIcon) << int(QMessageBox::Ok)
+                                 << false;
 }
 
 void MessageBoxTest::realBoxFollowsStyle()

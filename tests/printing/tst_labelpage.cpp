@@ -1,9 +1,8 @@
 #include "labelpage.h"
 #include "printcommand.h"
+#include "warnings.h"
 
 #include <QTest>
-
-#include "warnings.h"
 
 using namespace quillet;
 
@@ -62,14 +61,11 @@ void LabelPageTest::page_data()
     QTest::newRow("short name centred, half rounded down to even")
         << job(0, 3, QStringLiteral("DISK")) << expectedPage(3, sp(10) + QStringLiteral("DISK"), blankEntryLines(0));
     QTest::newRow("centre column: 37.5 rounds up to even 38")
-        << job(27, 3, QStringLiteral("DISK"))
-        << expectedPage(3, sp(38) + QStringLiteral("DISK"), blankEntryLines(27));
+        << job(27, 3, QStringLiteral("DISK")) << expectedPage(3, sp(38) + QStringLiteral("DISK"), blankEntryLines(27));
     QTest::newRow("right column: 65.5 rounds to 66")
-        << job(55, 3, QStringLiteral("DISK"))
-        << expectedPage(3, sp(66) + QStringLiteral("DISK"), blankEntryLines(55));
+        << job(55, 3, QStringLiteral("DISK")) << expectedPage(3, sp(66) + QStringLiteral("DISK"), blankEntryLines(55));
     QTest::newRow("bottom row: 41 single-space lines before the name")
-        << job(0, 39, QStringLiteral("DISK"))
-        << expectedPage(39, sp(10) + QStringLiteral("DISK"), blankEntryLines(0));
+        << job(0, 39, QStringLiteral("DISK")) << expectedPage(39, sp(10) + QStringLiteral("DISK"), blankEntryLines(0));
 
     const QString twenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
     QTest::newRow("20-character name, left: 2.5 gives 2")
@@ -92,7 +88,8 @@ void LabelPageTest::page_data()
         lines[2] = QStringLiteral("GAMMA     three");
         lines[3] = sp(10) + QStringLiteral("four");
         lines[4] = sp(10) + QStringLiteral("five");
-        QTest::newRow("entries and comments share their lines") << j << expectedPage(3, sp(10) + QStringLiteral("WORK"), lines);
+        QTest::newRow("entries and comments share their lines")
+            << j << expectedPage(3, sp(10) + QStringLiteral("WORK"), lines);
     }
     {
         LabelJob j = job(27, 21, QStringLiteral("WORK"));
@@ -126,8 +123,7 @@ void LabelPageTest::page_data()
         j.comments[0] = QStringLiteral("z") + QChar(0x7F);
         QStringList lines = blankEntryLines(0);
         lines[0] = QStringLiteral("x?y??     z?");
-        QTest::newRow("control characters print as ?")
-            << j << expectedPage(3, sp(10) + QStringLiteral("A?B?C"), lines);
+        QTest::newRow("control characters print as ?") << j << expectedPage(3, sp(10) + QStringLiteral("A?B?C"), lines);
     }
     {
         // U+1F4BE, a floppy disk emoji, takes one cell as "?".

@@ -11,7 +11,6 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
-
 #include <functional>
 
 namespace quillet::testing {

@@ -4,7 +4,6 @@
 #include "mainwindow.h"
 
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace quillet::testing {
@@ -21,8 +20,7 @@ struct WindowFixture {
 
     Main& open()
     {
-        window = std::make_unique<Main>(
-            Platform{boxes, printer, volumes, firstStart, directory.path()});
+        window = std::make_unique<Main>(Platform{boxes, printer, volumes, firstStart, directory.path()});
         return *window;
     }
 };
