@@ -1,0 +1,284 @@
+#include "privatecups.h"
+
+#include <cups/cups.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace quillet::testing {
+
+namespace {
+
+constexpr QFileDevice::Permissions everyoneReads = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions everyoneWrites = everyoneReads | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+const QString backendScheme = QStringLiteral("quillet-jobs");
+
+// The server's own programs (filters, cups-exec ...), beside which the test
+// backend is put.
+QString systemServerBin()
+{
+    for (const QString& dir : {QStringLiteral("/usr/lib/cups"), QStringLiteral("/usr/libexec/cups")}) {
+        if (QFileInfo::exists(dir + QStringLiteral("/daemon/cups-exec"))) {
+            return dir;
+        }
+    }
+    return {};
+}
+
+QString findTool(const QString& name)
+{
+    QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty()) {
+        found = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    }
+    return found;
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+bool answers(const QString& socket)
+{
+    http_t* http = httpConnect2(socket.toUtf8().constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 200,
+                                nullptr);
+    if (http == nullptr) {
+        return false;
+    }
+    httpClose(http);
+    return true;
+}
+
+QList<QueuedJob> jobs(int which)
+{
+    cups_job_t* found = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &found, nullptr, 0, which);
+    QList<QueuedJob> list;
+    for (int i = 0; i < count; ++i) {
+        list.append({found[i].id, QString::fromUtf8(found[i].dest), QString::fromUtf8(found[i].title),
+                     static_cast<int>(found[i].state)});
+    }
+    cupsFreeJobs(count, found);
+    return list;
+}
+
+} // namespace
+
+PrivateCups::PrivateCups()
+    // Under /tmp rather than the user's temporary folder: the server's
+    // children run as the lp user when the tests run as root, and the socket
+    // path must stay short.
+    : root_(QStringLiteral("/tmp/quillet-cups-XXXXXX"))
+{
+}
+
+PrivateCups::~PrivateCups() { stop(); }
+
+QString PrivateCups::cupsd() { return findTool(QStringLiteral("cupsd")); }
+
+void PrivateCups::setDirectives(const QStringList& directives) { directives_ = directives; }
+
+QString PrivateCups::path(const QString& relative) const { return root_.path() + QLatin1Char('/') + relative; }
+
+QString PrivateCups::socketPath() const { return path(QStringLiteral("cups.sock")); }
+
+QString PrivateCups::outFolder() const { return path(QStringLiteral("out")); }
+
+QString PrivateCups::jobFile(int job, const QString& suffix) const
+{
+    return outFolder() + QStringLiteral("/job-%1.").arg(job) + suffix;
+}
+
+bool PrivateCups::makeFolders()
+{
+    const QString serverBin = systemServerBin();
+    if (!root_.isValid() || serverBin.isEmpty()) {
+        error_ = QStringLiteral("no temporary folder, or no CUPS programs folder");
+        return false;
+    }
+    QDir dir(root_.path());
+    for (const char* sub : {"conf/ppd", "client", "home", "bin/backend", "spool/tmp", "cache", "state", "log", "out"}) {
+        if (!dir.mkpath(QString::fromLatin1(sub))) {
+            error_ = QStringLiteral("cannot make ") + path(QString::fromLatin1(sub));
+            return false;
+        }
+    }
+    // The lp user must reach the folders, and the backend, running as lp,
+    // must write the job files.
+    QFile::setPermissions(root_.path(), everyoneReads);
+    QFile::setPermissions(outFolder(), everyoneWrites);
+
+    // The server's programs folder: the system's own, with the test backend
+    // as the only backend.
+    for (const QFileInfo& entry : QDir(serverBin).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() != QStringLiteral("backend")) {
+            QFile::link(entry.absoluteFilePath(), path(QStringLiteral("bin/") + entry.fileName()));
+        }
+    }
+    const QString backend = path(QStringLiteral("bin/backend/") + backendScheme);
+    if (!QFile::copy(QStringLiteral(QUILLET_JOB_BACKEND), backend)
+        || !QFile::setPermissions(backend, everyoneReads)) {
+        error_ = QStringLiteral("cannot install the backend in ") + backend;
+        return false;
+    }
+    return true;
+}
+
+bool PrivateCups::writeConfiguration()
+{
+    QByteArray files;
+    files += "ServerRoot " + path(QStringLiteral("conf")).toUtf8() + '\n';
+    files += "ServerBin " + path(QStringLiteral("bin")).toUtf8() + '\n';
+    files += "RequestRoot " + path(QStringLiteral("spool")).toUtf8() + '\n';
+    files += "TempDir " + path(QStringLiteral("spool/tmp")).toUtf8() + '\n';
+    files += "CacheDir " + path(QStringLiteral("cache")).toUtf8() + '\n';
+    files += "StateDir " + path(QStringLiteral("state")).toUtf8() + '\n';
+    files += "Printcap " + path(QStringLiteral("state/printcap")).toUtf8() + '\n';
+    files += "AccessLog " + path(QStringLiteral("log/access_log")).toUtf8() + '\n';
+    files += "ErrorLog " + path(QStringLiteral("log/error_log")).toUtf8() + '\n';
+    files += "PageLog " + path(QStringLiteral("log/page_log")).toUtf8() + '\n';
+
+    // The socket only, no network port; anyone on it may do anything.
+    QByteArray server;
+    server += "Listen " + socketPath().toUtf8() + '\n';
+    server += "LogLevel info\n"
+              "Browsing Off\n"
+              "WebInterface No\n"
+              "DefaultAuthType None\n"
+              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+    for (const QString& line : directives_) {
+        server += line.toUtf8() + '\n';
+    }
+
+    if (!writeFile(path(QStringLiteral("conf/cups-files.conf")), files)
+        || !writeFile(path(QStringLiteral("conf/cupsd.conf")), server)) {
+        error_ = QStringLiteral("cannot write the configuration in ") + path(QStringLiteral("conf"));
+        return false;
+    }
+    return true;
+}
+
+bool PrivateCups::start()
+{
+    if (isRunning()) {
+        return true;
+    }
+    if (!prepared_) {
+        if (!makeFolders()) {
+            return false;
+        }
+        // Set before any other CUPS call of the process: the library keeps
+        // the client folder it first sees.
+        qputenv("CUPS_SERVER", socketPath().toUtf8());
+        qputenv("CUPS_SERVERROOT", path(QStringLiteral("client")).toUtf8());
+        qputenv("HOME", path(QStringLiteral("home")).toUtf8());
+        qunsetenv("LPDEST");
+        qunsetenv("PRINTER");
+        cupsSetServer(nullptr);
+        prepared_ = true;
+    }
+    if (!writeConfiguration()) {
+        return false;
+    }
+
+    cupsd_ = std::make_unique<QProcess>();
+    cupsd_->setProcessChannelMode(QProcess::MergedChannels);
+    cupsd_->setStandardOutputFile(path(QStringLiteral("log/cupsd.out")), QIODevice::Append);
+    cupsd_->start(cupsd(), {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
+                            QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))});
+    // About 0.2 s on a quiet machine; the deadline is for a loaded one.
+    const QDeadlineTimer deadline(20000);
+    while (cupsd_->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        if (answers(socketPath())) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    error_ = QStringLiteral("cupsd did not start:\n") + logTail();
+    stop();
+    return false;
+}
+
+void PrivateCups::stop()
+{
+    if (!cupsd_) {
+        return;
+    }
+    if (cupsd_->state() != QProcess::NotRunning) {
+        cupsd_->terminate();
+        if (!cupsd_->waitForFinished(10000)) {
+            cupsd_->kill();
+            cupsd_->waitForFinished(5000);
+        }
+    }
+    cupsd_.reset();
+}
+
+bool PrivateCups::isRunning() const { return cupsd_ && cupsd_->state() != QProcess::NotRunning; }
+
+QString PrivateCups::logTail() const
+{
+    QString tail;
+    for (const char* name : {"log/cupsd.out", "log/error_log"}) {
+        QFile log(path(QString::fromLatin1(name)));
+        if (log.open(QIODevice::ReadOnly)) {
+            const QByteArray text = log.readAll();
+            tail += QString::fromUtf8(text.right(3000));
+        }
+    }
+    return tail;
+}
+
+bool PrivateCups::command(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    const QString tool = findTool(program);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tool.isEmpty() ? program : tool, arguments);
+    if (process.waitForStarted(10000)) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error_ = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(" failed: ")
+                 + QString::fromUtf8(process.readAll()) + process.errorString() + QLatin1Char('\n') + logTail();
+        return false;
+    }
+    return true;
+}
+
+bool PrivateCups::addRawQueue(const QString& name)
+{
+    return command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               backendScheme + QLatin1Char(':') + outFolder(), QStringLiteral("-m"),
+                                               QStringLiteral("raw")});
+}
+
+bool PrivateCups::addPdfQueue(const QString& name)
+{
+    return command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               backendScheme + QLatin1Char(':') + outFolder(), QStringLiteral("-P"),
+                                               QStringLiteral(QUILLET_TEXT_TO_PDF_PPD)});
+}
+
+bool PrivateCups::setDefault(const QString& name)
+{
+    return command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
+QList<QueuedJob> PrivateCups::activeJobs() const { return jobs(CUPS_WHICHJOBS_ACTIVE); }
+
+QList<QueuedJob> PrivateCups::allJobs() const { return jobs(CUPS_WHICHJOBS_ALL); }
+
+} // namespace quillet::testing

@@ -1,0 +1,82 @@
+#pragma once
+
+// A CUPS server of the tests' own, never the system's: cupsd in the
+// foreground with its configuration, spool, logs, cache and socket in one
+// temporary folder. Starting it points every CUPS client of this process (and
+// the programs it runs) at that socket, with a client folder and a home folder
+// of their own, so neither the user's lpoptions nor the system's server are
+// ever read. Its queues print through a backend of the tests that keeps each
+// job in a file of its own.
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quillet::testing {
+
+struct QueuedJob {
+    int id = 0;
+    QString printer;
+    QString title;
+    int state = 0; // IPP job-state: 3 pending, 4 held, 5 processing, ...
+};
+
+class PrivateCups {
+public:
+    PrivateCups();
+    ~PrivateCups();
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // The scheduler's path; empty when CUPS is not installed.
+    static QString cupsd();
+
+    // Lines added to cupsd.conf from the next start on.
+    void setDirectives(const QStringList& directives);
+
+    // Starts the server and waits until it answers. The first start makes the
+    // folders and sets this process's environment; the queues and jobs of an
+    // earlier start are kept.
+    bool start();
+    void stop();
+    bool isRunning() const;
+
+    // Why the last start or command failed, with the end of the server's log.
+    QString error() const { return error_; }
+    QString socketPath() const;
+    QString outFolder() const;
+    QString jobFile(int job, const QString& suffix = QStringLiteral("txt")) const;
+
+    // A queue keeping the text as sent, byte for byte, in job-<id>.txt.
+    bool addRawQueue(const QString& name);
+    // A queue running text through the standard text filter into job-<id>.pdf.
+    bool addPdfQueue(const QString& name);
+    bool setDefault(const QString& name);
+
+    // Runs a CUPS command (lpadmin, cupsreject, lpoptions, lp ...) against
+    // this server; false, with error() set, when it fails.
+    bool command(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+    // Jobs not yet finished, in every queue.
+    QList<QueuedJob> activeJobs() const;
+    // Every job the server remembers.
+    QList<QueuedJob> allJobs() const;
+
+private:
+    bool makeFolders();
+    bool writeConfiguration();
+    QString path(const QString& relative) const;
+    QString logTail() const;
+
+    QTemporaryDir root_;
+    bool prepared_ = false;
+    QStringList directives_;
+    std::unique_ptr<QProcess> cupsd_;
+    QString error_;
+};
+
+} // namespace quillet::testing
