@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setApplicationName(QStringLiteral("Quillet"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillet.quillet"));
 
     quillet::QtMessageBoxes boxes;
     quillet::CupsPrinter printer;
