@@ -1,8 +1,7 @@
 #include "cupsprinter.h"
 
-#include <cups/cups.h>
-
 #include <cstdlib>
+#include <cups/cups.h>
 #include <memory>
 
 namespace quillet {
@@ -32,8 +31,8 @@ QString notPrinted(const QString& what, const QString& toDo, const QString& reas
 // as "No default destination.", so the server is reached on its own first.
 bool reachServer()
 {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectTimeoutMs,
-                                nullptr);
+    http_t* http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectTimeoutMs, nullptr);
     if (http == nullptr) {
         return false;
     }
@@ -55,9 +54,9 @@ QString sendDocument(const char* printer, int job, const QString& title, const Q
         != HTTP_STATUS_CONTINUE) {
         return lastReason();
     }
-    const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(),
-                                              static_cast<std::size_t>(document.size()))
-                         == HTTP_STATUS_CONTINUE;
+    const bool written =
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(), static_cast<std::size_t>(document.size()))
+        == HTTP_STATUS_CONTINUE;
     // Finishing also reads the server's answer, which carries the reason
     // when the writing was cut off.
     const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer);
@@ -73,10 +72,9 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
 {
     PrintOutcome outcome;
     if (!reachServer()) {
-        outcome.message = notPrinted(QStringLiteral("no print server is running at ")
-                                         + QString::fromUtf8(cupsServer()) + QStringLiteral("."),
-                                     QStringLiteral("Start the print service (CUPS), then print again."),
-                                     lastReason());
+        outcome.message = notPrinted(QStringLiteral("no print server is running at ") + QString::fromUtf8(cupsServer())
+                                         + QStringLiteral("."),
+                                     QStringLiteral("Start the print service (CUPS), then print again."), lastReason());
         return outcome;
     }
 
@@ -95,19 +93,19 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
 
     // The destination's own options carry the user's calibration (page
     // offsets) and the printer's defaults; nothing is added to them.
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer, title.toUtf8().constData(), dest->num_options,
-                                  dest->options);
+    const int job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, printer, title.toUtf8().constData(), dest->num_options, dest->options);
     if (job == 0) {
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-            outcome.message = notPrinted(QStringLiteral("the printer ") + printerName
-                                             + QStringLiteral(" is not accepting jobs."),
-                                         QStringLiteral("Let it accept jobs again (cupsaccept ") + printerName
-                                             + QStringLiteral("), then print again."),
-                                         lastReason());
+            outcome.message =
+                notPrinted(QStringLiteral("the printer ") + printerName + QStringLiteral(" is not accepting jobs."),
+                           QStringLiteral("Let it accept jobs again (cupsaccept ") + printerName
+                               + QStringLiteral("), then print again."),
+                           lastReason());
         } else {
-            outcome.message = notPrinted(QStringLiteral("the printer ") + printerName
-                                             + QStringLiteral(" did not take the job."),
-                                         QStringLiteral("Check the printer, then print again."), lastReason());
+            outcome.message =
+                notPrinted(QStringLiteral("the printer ") + printerName + QStringLiteral(" did not take the job."),
+                           QStringLiteral("Check the printer, then print again."), lastReason());
         }
         return outcome;
     }

@@ -1,22 +1,20 @@
 #include "privatecups.h"
 
-#include <cups/cups.h>
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <cups/cups.h>
 
 namespace quillet::testing {
 
 namespace {
 
-constexpr QFileDevice::Permissions everyoneReads = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                    | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions everyoneReads =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 constexpr QFileDevice::Permissions everyoneWrites = everyoneReads | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
 const QString backendScheme = QStringLiteral("quillet-jobs");
@@ -50,8 +48,8 @@ bool writeFile(const QString& path, const QByteArray& content)
 
 bool answers(const QString& socket)
 {
-    http_t* http = httpConnect2(socket.toUtf8().constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 200,
-                                nullptr);
+    http_t* http =
+        httpConnect2(socket.toUtf8().constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 200, nullptr);
     if (http == nullptr) {
         return false;
     }
@@ -126,8 +124,7 @@ bool PrivateCups::makeFolders()
         }
     }
     const QString backend = path(QStringLiteral("bin/backend/") + backendScheme);
-    if (!QFile::copy(QStringLiteral(QUILLET_JOB_BACKEND), backend)
-        || !QFile::setPermissions(backend, everyoneReads)) {
+    if (!QFile::copy(QStringLiteral(QUILLET_JOB_BACKEND), backend) || !QFile::setPermissions(backend, everyoneReads)) {
         error_ = QStringLiteral("cannot install the backend in ") + backend;
         return false;
     }
@@ -260,9 +257,9 @@ bool PrivateCups::command(const QString& program, const QStringList& arguments, 
 
 bool PrivateCups::addRawQueue(const QString& name)
 {
-    return command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                               backendScheme + QLatin1Char(':') + outFolder(), QStringLiteral("-m"),
-                                               QStringLiteral("raw")});
+    return command(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                    backendScheme + QLatin1Char(':') + outFolder(), QStringLiteral("-m"), QStringLiteral("raw")});
 }
 
 bool PrivateCups::addPdfQueue(const QString& name)

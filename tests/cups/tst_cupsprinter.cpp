@@ -8,18 +8,16 @@
 #include "privatecups.h"
 #include "warnings.h"
 
-#include <cups/cups.h>
-
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
-#include <QMap>
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
+#include <cups/cups.h>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -230,7 +228,8 @@ void CupsPrinterTest::documentArrivesByteForByte()
 
     QCOMPARE(printedText(outcome.jobId), document);
     const QList<QueuedJob> all = cups.allJobs();
-    const auto printed = std::find_if(all.begin(), all.end(), [&](const QueuedJob& j) { return j.id == outcome.jobId; });
+    const auto printed =
+        std::find_if(all.begin(), all.end(), [&](const QueuedJob& j) { return j.id == outcome.jobId; });
     QVERIFY(printed != all.end());
     QCOMPARE(printed->printer, rawQueue);
     QCOMPARE(printed->title, QStringLiteral("Quillet label ") + name);
@@ -286,8 +285,10 @@ void CupsPrinterTest::pdfQueuePutsTheTextOnTheLayoutsGrid()
     QCOMPARE(lines, layoutLines(page));
     // The name two lines below the label's top, centred; the last comment
     // reaching the label's right edge.
-    QVERIFY(lines.contains(QStringLiteral("line %1 columns %2 to %3").arg(line + 2).arg(nameColumn).arg(nameColumn + 20)));
-    QVERIFY(lines.contains(QStringLiteral("line %1 columns %2 to %3").arg(line + 13).arg(column + 10).arg(column + 25)));
+    QVERIFY(
+        lines.contains(QStringLiteral("line %1 columns %2 to %3").arg(line + 2).arg(nameColumn).arg(nameColumn + 20)));
+    QVERIFY(
+        lines.contains(QStringLiteral("line %1 columns %2 to %3").arg(line + 13).arg(column + 10).arg(column + 25)));
 }
 
 void CupsPrinterTest::userCalibrationInLpoptionsApplies()
@@ -320,11 +321,10 @@ void CupsPrinterTest::failureSaysWhatAndLeavesNoJob_data()
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no server running")
-        << Failure::NoServer << QStringLiteral("no print server is running at ") << QString();
-    QTest::newRow("no default printer")
-        << Failure::NoDefault << QStringLiteral("no default printer was found")
-        << QStringLiteral("No default destination.");
+    QTest::newRow("no server running") << Failure::NoServer << QStringLiteral("no print server is running at ")
+                                       << QString();
+    QTest::newRow("no default printer") << Failure::NoDefault << QStringLiteral("no default printer was found")
+                                        << QStringLiteral("No default destination.");
     QTest::newRow("default in lpoptions deleted")
         << Failure::DefaultGone << QStringLiteral("no default printer was found")
         << QStringLiteral("default destination that does not exist");
@@ -363,7 +363,8 @@ void CupsPrinterTest::failureSaysWhatAndLeavesNoJob()
     const QList<QueuedJob> before = cups.isRunning() ? cups.allJobs() : QList<QueuedJob>();
     const PrintOutcome outcome = printer.print(QStringLiteral("Quillet label FAILS"), document);
     QCOMPARE(outcome.status, PrintOutcome::Status::Failed);
-    QVERIFY2(outcome.message.contains(QStringLiteral("The label was not printed: ") + what), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(QStringLiteral("The label was not printed: ") + what),
+             qPrintable(outcome.message));
     QVERIFY2(outcome.message.contains(QStringLiteral("\r\nThe print system said: ")), qPrintable(outcome.message));
     QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
     QVERIFY2(!outcome.message.endsWith(QStringLiteral("said: ")), qPrintable(outcome.message));

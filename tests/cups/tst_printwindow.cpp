@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <algorithm>
 #include <memory>
 
@@ -205,8 +204,8 @@ void PrintWindowTest::failureIsShownAndTheLabelPrintsAgain_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no server running") << Failure::NoServer << QStringLiteral("no print server is running");
     QTest::newRow("no default printer") << Failure::NoDefault << QStringLiteral("no default printer was found");
-    QTest::newRow("printer refusing jobs") << Failure::Refusing
-                                           << QStringLiteral("the printer labels is not accepting jobs");
+    QTest::newRow("printer refusing jobs")
+        << Failure::Refusing << QStringLiteral("the printer labels is not accepting jobs");
     QTest::newRow("printer paused") << Failure::Paused << QStringLiteral("waiting in the queue of labels");
 }
 
