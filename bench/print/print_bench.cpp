@@ -1,0 +1,146 @@
+// How long printing a label takes, from the answer Yes to the job accepted
+// by the print server.
+//
+// A private CUPS server (the tests' own, tests/cups/privatecups.h) with one
+// raw queue, the default, keeping each job in a file. Each round, in turns:
+//   CupsPrinter  what the window does once Yes is answered: printLabel()
+//                builds the page and CupsPrinter reaches the server, asks
+//                for the default destination, creates the job, sends the
+//                document and closes it; it returns once the server has
+//                accepted the job
+//   lp           the lp command sending the same document, as text, from
+//                its standard input to the default destination, timed from
+//                its start to its exit (it exits once the job is accepted)
+// The order of the two turns alternates from round to round, and each turn
+// waits (untimed) until its job has been printed, so no printing overlaps
+// the next measure. Figures: median, 10th and 90th percentile.
+
+#include "cupsprinter.h"
+#include "labelpage.h"
+#include "printcommand.h"
+#include "privatecups.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using quillet::testing::PrivateCups;
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[at];
+}
+
+// The job of lp's "request id is labels-12 (1 file(s))".
+int requestId(const QByteArray& lpOutput)
+{
+    const qsizetype start = lpOutput.indexOf("labels-");
+    const qsizetype space = lpOutput.indexOf(' ', start);
+    return start < 0 || space < 0 ? 0 : lpOutput.mid(start + 7, space - start - 7).toInt();
+}
+
+bool waitForFile(const QString& path)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!QFile::exists(path)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 201;
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    if (PrivateCups::cupsd().isEmpty() || lp.isEmpty()) {
+        std::fprintf(stderr, "cupsd or lp is not installed (Debian: cups-daemon cups-client cups-filters)\n");
+        return 1;
+    }
+
+    PrivateCups cups;
+    // Jobs are not kept once printed, so a long run never meets the
+    // server's limit on jobs.
+    cups.setDirectives(
+        {QStringLiteral("MaxJobs 0"), QStringLiteral("PreserveJobHistory No"), QStringLiteral("PreserveJobFiles No")});
+    if (!cups.start() || !cups.addRawQueue(QStringLiteral("labels")) || !cups.setDefault(QStringLiteral("labels"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(cups.error()));
+        return 1;
+    }
+
+    // A bottom-centre label, the longest page: 41 blank lines, then the name,
+    // entries and comments.
+    quillet::LabelJob job;
+    job.column = 27;
+    job.line = 39;
+    job.diskName = QStringLiteral("BENCHMARK DISK");
+    job.entries = {QStringLiteral("AUTOEXEC"), QStringLiteral("COMMAND"), QStringLiteral("CONFIG")};
+    job.comments = {QStringLiteral("start-up"), QStringLiteral("shell"), QStringLiteral("memory")};
+    const QByteArray document = quillet::labelDocument(quillet::labelPage(job));
+    const QString title = QStringLiteral("Quillet label ") + job.diskName;
+    quillet::CupsPrinter printer;
+
+    const auto viaPrinter = [&]() -> int {
+        const quillet::PrintOutcome outcome = quillet::printLabel(printer, job);
+        return outcome.status == quillet::PrintOutcome::Status::Printed ? outcome.jobId : 0;
+    };
+    const auto viaLp = [&]() -> int {
+        QProcess process;
+        process.start(
+            lp, {QStringLiteral("-t"), title, QStringLiteral("-o"), QStringLiteral("document-format=text/plain")});
+        process.write(document);
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
+                   ? requestId(process.readAllStandardOutput())
+                   : 0;
+    };
+
+    std::vector<double> printerTimes;
+    std::vector<double> lpTimes;
+    constexpr int warmUp = 5;
+    for (int round = -warmUp; round < rounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool printerTurn = (turn == 0) == (round % 2 == 0);
+            QElapsedTimer timer;
+            timer.start();
+            const int id = printerTurn ? viaPrinter() : viaLp();
+            const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            if (id == 0 || !waitForFile(cups.jobFile(id))) {
+                std::fprintf(stderr, "%s: the job was not printed\n", printerTurn ? "CupsPrinter" : "lp");
+                return 1;
+            }
+            QFile::remove(cups.jobFile(id));
+            if (round >= 0) {
+                (printerTurn ? printerTimes : lpTimes).push_back(ms);
+            }
+        }
+    }
+
+    std::printf("Yes to job accepted, %d rounds, ms    median     p10     p90\n", rounds);
+    for (const auto& [name, times] : {std::pair{"CupsPrinter", &printerTimes}, std::pair{"lp", &lpTimes}}) {
+        std::printf("%-36s %7.2f %7.2f %7.2f\n", name, percentile(*times, 0.5), percentile(*times, 0.1),
+                    percentile(*times, 0.9));
+    }
+    std::printf("lp takes %.1f times as long\n", percentile(lpTimes, 0.5) / percentile(printerTimes, 0.5));
+    return 0;
+}
