@@ -19,7 +19,11 @@ struct DestFree {
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
-QString lastReason() { return QString::fromUtf8(cupsLastErrorString()); }
+QString lastReason()
+{
+    const char* reason = cupsLastErrorString();
+    return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : ippErrorString(cupsLastError()));
+}
 
 QString notPrinted(const QString& what, const QString& toDo, const QString& reason)
 {
@@ -46,13 +50,14 @@ bool isStopped(const cups_dest_t& dest)
     return state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED;
 }
 
-// Sends the one document of `job`; on failure returns the print system's
+// Sends the one document of `job`; on failure gives the print system's
 // reason, the job still to be cancelled.
-QString sendDocument(const char* printer, int job, const QString& title, const QByteArray& document)
+bool sendDocument(const char* printer, int job, const QString& title, const QByteArray& document, QString& reason)
 {
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer, job, title.toUtf8().constData(), CUPS_FORMAT_TEXT, 1)
         != HTTP_STATUS_CONTINUE) {
-        return lastReason();
+        reason = lastReason();
+        return false;
     }
     const bool written =
         cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(), static_cast<std::size_t>(document.size()))
@@ -61,9 +66,10 @@ QString sendDocument(const char* printer, int job, const QString& title, const Q
     // when the writing was cut off.
     const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer);
     if (!written || finished > IPP_STATUS_OK_CONFLICTING) {
-        return lastReason();
+        reason = lastReason();
+        return false;
     }
-    return {};
+    return true;
 }
 
 } // namespace
@@ -110,8 +116,8 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
         return outcome;
     }
 
-    const QString reason = sendDocument(printer, job, title, document);
-    if (!reason.isEmpty()) {
+    QString reason;
+    if (!sendDocument(printer, job, title, document, reason)) {
         cupsCancelJob2(CUPS_HTTP_DEFAULT, printer, job, 0);
         outcome.message = notPrinted(QStringLiteral("the job to ") + printerName
                                          + QStringLiteral(" failed on the way and was cancelled."),

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <cups/cups.h>
+#include <sys/prctl.h>
 
 namespace quillet::testing {
 
@@ -192,6 +194,8 @@ bool PrivateCups::start()
     cupsd_ = std::make_unique<QProcess>();
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
     cupsd_->setStandardOutputFile(path(QStringLiteral("log/cupsd.out")), QIODevice::Append);
+    // A test that crashes takes its server with it.
+    cupsd_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd_->start(cupsd(), {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
                             QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))});
     // About 0.2 s on a quiet machine; the deadline is for a loaded one.
