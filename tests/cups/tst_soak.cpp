@@ -1,0 +1,227 @@
+// A long session: a thousand labels printed in a row from one window, through
+// the real CUPS printer, into a server of the test's own. Each label differs a
+// little from the one before (its number in the disk name, the next of the
+// nine positions), so a job that went astray or came out twice shows. Every
+// job must arrive as exactly its label's page, and printing must not make the
+// program grow: its resident memory after the last label stays within 2 MiB
+// of where it stood after the tenth, by when the caches that fill once (fonts,
+// glyphs, styles, the print system's client state) are nearly all full.
+
+#include "cupsprinter.h"
+#include "entrylist.h"
+#include "fakes.h"
+#include "labelpage.h"
+#include "mainwindow.h"
+#include "privatecups.h"
+#include "warnings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <malloc.h>
+#include <memory>
+
+// GCC names AddressSanitizer with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+using namespace quillet;
+using namespace quillet::testing;
+
+namespace {
+
+const QString queue = QStringLiteral("labels");
+
+constexpr int labels = 1000;
+constexpr int settled = 10;
+constexpr qint64 allowedGrowthKiB = 2 * 1024;
+// The server prints one job at a time, a few milliseconds each on a quiet
+// machine; the wait is for a loaded one.
+constexpr int allPrintedWait = 240000;
+
+// Optlabel(i) stands in column i / 3 and row i % 3 of the sheet.
+constexpr std::array<int, 3> columns{0, 27, 55};
+constexpr std::array<int, 3> lines{3, 21, 39};
+
+int positionOf(int label) { return (label - 1) % 9; }
+
+QString diskNameOf(int label) { return QStringLiteral("DISK %1").arg(label); }
+
+// The page the server must receive for label number `label` (from 1).
+QByteArray expectedDocument(int label)
+{
+    const auto position = static_cast<std::size_t>(positionOf(label));
+    LabelJob job;
+    job.column = columns.at(position / 3);
+    job.line = lines.at(position % 3);
+    job.diskName = diskNameOf(label);
+    job.entries = {QStringLiteral("AUTOEXEC"), QStringLiteral("COMMAND")};
+    job.comments.at(0) = QStringLiteral("start-up");
+    job.comments.at(4) = QStringLiteral("drivers");
+    return labelDocument(labelPage(job));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The process's resident memory in KiB, as the kernel counts it (VmRSS).
+//
+// Memory the program has given back to the allocator stays resident until
+// glibc chooses to return it to the system, which it does when the top of a
+// heap happens to be free, not when the program is done with it. Trimming
+// first (the top of each heap, and every whole free page inside its arenas)
+// makes each reading what the program holds, in the same way at both
+// readings; what it still holds, leaked or kept on purpose, is counted.
+qint64 residentKiB()
+{
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return -1;
+    }
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:")) {
+            // "VmRSS:     41236 kB"
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void thousandLabelsInARow();
+
+private:
+    // Types label number `label` over the one before, chooses its position
+    // and prints it, answering Yes; false, with the message shown, when the
+    // window told of anything but printing.
+    bool printLabelNumber(int label, QString& failure);
+
+    PrivateCups cups;
+    CupsPrinter printer;
+    FakeBoxes boxes;
+    FakeVolumes volumes;
+    FakeFirstStart firstStart{true};
+    QTemporaryDir directory;
+    std::unique_ptr<Main> window;
+};
+
+void SoakTest::initTestCase()
+{
+    if (PrivateCups::cupsd().isEmpty()) {
+        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
+    }
+    // The window may hand over labels faster than the server prints them:
+    // no limit on the jobs it holds, where by default it refuses a job while
+    // 500 are waiting.
+    cups.setDirectives({QStringLiteral("MaxJobs 0")});
+    QVERIFY2(cups.start(), qPrintable(cups.error()));
+    QVERIFY2(cups.addRawQueue(queue), qPrintable(cups.error()));
+    QVERIFY2(cups.setDefault(queue), qPrintable(cups.error()));
+}
+
+void SoakTest::init()
+{
+    failOnStrayWarnings();
+    window = std::make_unique<Main>(Platform{boxes, printer, volumes, firstStart, directory.path()});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+bool SoakTest::printLabelNumber(int label, QString& failure)
+{
+    // Typed, as a user would: each keystroke stays in the line's undo
+    // history for as long as the window lives (some 350 bytes a label), and
+    // that is counted like everything else the program holds.
+    window->ndisk->selectAll();
+    QTest::keyClicks(window->ndisk, diskNameOf(label));
+    window->Optlabel.at(static_cast<std::size_t>(positionOf(label)))->click();
+    window->cmdprint->click();
+    // The checklist and the question, and nothing after them.
+    const bool printed = boxes.shown.size() == 2;
+    if (!printed) {
+        failure = QStringLiteral("label %1: ").arg(label) + boxes.shown.last().text;
+    }
+    // The fake's record is the test's, not the program's: it must not grow.
+    boxes.shown.clear();
+    // The window repaints between one label and the next, as between a
+    // user's clicks.
+    QCoreApplication::processEvents();
+    return printed;
+}
+
+void SoakTest::thousandLabelsInARow()
+{
+    QTest::keyClicks(window->txtcomm1.at(0), QStringLiteral("start-up"));
+    QTest::keyClicks(window->txtcomm1.at(4), QStringLiteral("drivers"));
+    window->files->addEntry(QStringLiteral("COMMAND"));
+    window->files->addEntry(QStringLiteral("AUTOEXEC"));
+
+    qint64 settledKiB = 0;
+    QString failure;
+    for (int label = 1; label <= labels; ++label) {
+        QVERIFY2(printLabelNumber(label, failure), qPrintable(failure));
+        if (label == settled) {
+            settledKiB = residentKiB();
+        }
+    }
+    const qint64 finalKiB = residentKiB();
+
+    QTRY_VERIFY_WITH_TIMEOUT(cups.activeJobs().isEmpty(), allPrintedWait);
+
+    // One job per label and nothing else, each exactly its label's page. The
+    // server numbers jobs as it takes them, so in job order they are the
+    // labels in the order printed. (The server's job list is no witness here:
+    // it answers at most 500 jobs.)
+    const QStringList files = QDir(cups.outFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QCOMPARE(files.size(), labels);
+    const QRegularExpression jobFileName(QStringLiteral("^job-(\\d+)\\.txt$"));
+    QList<int> jobs;
+    jobs.reserve(labels);
+    for (const QString& name : files) {
+        const QRegularExpressionMatch match = jobFileName.match(name);
+        QVERIFY2(match.hasMatch(), qPrintable(name));
+        jobs.append(match.captured(1).toInt());
+    }
+    std::sort(jobs.begin(), jobs.end());
+    for (int label = 1; label <= labels; ++label) {
+        QCOMPARE(readAll(cups.jobFile(jobs.at(label - 1))), expectedDocument(label));
+    }
+
+    qInfo("resident memory: %lld KiB after label %d, %lld KiB after label %d: growth %lld KiB, at most %lld allowed",
+          settledKiB, settled, finalKiB, labels, finalKiB - settledKiB, allowedGrowthKiB);
+    QVERIFY(settledKiB > 0 && finalKiB > 0);
+#if defined(UNDER_ADDRESS_SANITIZER)
+    // The sanitizer's quarantine holds freed memory back on purpose, and its
+    // shadow grows with every address ever used: resident memory says nothing
+    // about the program then.
+    QSKIP("resident memory is not judged under AddressSanitizer; the jobs were checked");
+#else
+    QVERIFY2(finalKiB - settledKiB <= allowedGrowthKiB,
+             qPrintable(QStringLiteral("grew by %1 KiB").arg(finalKiB - settledKiB)));
+#endif
+}
+
+QTEST_MAIN(SoakTest)
+#include "tst_soak.moc"
