@@ -6,6 +6,7 @@
 #include "entrylist.h"
 #include "entryname.h"
 #include "filelist.h"
+#include "form.h"
 #include "messagestyle.h"
 #include "printcommand.h"
 
@@ -30,25 +31,12 @@ namespace {
 const QString version = QStringLiteral("1.2");
 const QString rootVolume = QStringLiteral("/");
 
-// The form is laid out in twips; 15 twips make one logical pixel, so Qt's own
-// high-DPI scaling still applies on top.
-constexpr int twipsPerPixel = 15;
-int px(int twips) { return (twips + twipsPerPixel / 2) / twipsPerPixel; }
 QRect twips(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
 
 // The client area holds every control: the disclaimer buttons end 5535 twips
 // down, the disclaimer box 7935 twips across.
 constexpr int clientWidth = 8052;
 constexpr int clientHeight = 5655;
-
-QFont formFont(double points)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 struct LabelPosition {
     int column;
@@ -264,7 +252,16 @@ void Main::createControls()
     for (QWidget* disclaimer : std::initializer_list<QWidget*>{txtdisc, cmdagre, Cmdnoagre}) {
         disclaimer->hide();
     }
+}
 
+void Main::preparePicker()
+{
+    // The picker's lists are hidden until first needed, and reading volumes
+    // and a directory (perhaps a big one) would only slow the start.
+    if (pickerPrepared_) {
+        return;
+    }
+    pickerPrepared_ = true;
     fillDrives();
     showDirectory(platform_.currentDirectory);
 }
@@ -349,6 +346,7 @@ void Main::Form_Load()
 
 void Main::enterFilePickingMode()
 {
+    preparePicker();
     for (QWidget* shown :
          std::initializer_list<QWidget*>{listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}) {
         shown->show();
@@ -589,6 +587,7 @@ void Main::cmdreset_Click()
     }
     files->clear();
     ndisk->clear();
+    preparePicker();
     if (drive->currentText() != rootVolume) {
         selectDrive(rootVolume);
     }

@@ -114,6 +114,7 @@ private:
 
     // The volume holding `path`, among those the drive list shows.
     QString volumeOf(const QString& path) const;
+    void preparePicker();
     void fillDrives();
     void selectDrive(const QString& volume);
     void showDirectory(const QString& path);
@@ -121,6 +122,7 @@ private:
     Platform platform_;
     QButtonGroup* labelGroup_ = nullptr;
     QWidget* client_ = nullptr;
+    bool pickerPrepared_ = false;
 };
 
 } // namespace quillet

@@ -1,6 +1,7 @@
 #include "formwait.h"
 
 #include "appicon.h"
+#include "form.h"
 #include "messagestyle.h"
 
 #include <QDir>
@@ -15,22 +16,6 @@ namespace quillet {
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-// The form is laid out in twips; 15 twips make one logical pixel.
-constexpr int twipsPerPixel = 15;
-int px(int twips)
-{
-    return (twips + twipsPerPixel / 2) / twipsPerPixel;
-}
-
-QFont labelFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(18);
-    font.setBold(true);
-    return font;
-}
 
 // Why `program` could not be started, in the system's words. The file is
 // looked at only after the start has failed, so what is reported is what was
@@ -96,7 +81,7 @@ FormWait::FormWait(MessageBoxes& boxes, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("Please Wait"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(labelFont());
+    Label1->setFont(formFont(18));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(px(600), px(120), px(2052), px(432));
     // The label sizes itself to its caption, keeping its left and top.

@@ -1,5 +1,6 @@
 #include "cupsprinter.h"
 
+#include <QLibrary>
 #include <cstdlib>
 #include <cups/cups.h>
 #include <memory>
@@ -8,6 +9,71 @@ namespace quillet {
 
 namespace {
 
+// libcups is loaded on the first print, not at start-up: it brings some twenty
+// more libraries (TLS, Kerberos, service discovery) that a window which has
+// not printed yet needs none of. The declarations come from its header, so a
+// call through this table is checked like a direct one.
+struct CupsApi {
+    decltype(&::cupsServer) server = nullptr;
+    decltype(&::ippPort) port = nullptr;
+    decltype(&::cupsEncryption) encryption = nullptr;
+    decltype(&::httpConnect2) connect = nullptr;
+    decltype(&::httpClose) close = nullptr;
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsCreateJob) createJob = nullptr;
+    decltype(&::cupsStartDocument) startDocument = nullptr;
+    decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&::cupsFinishDocument) finishDocument = nullptr;
+    decltype(&::cupsCancelJob2) cancelJob = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::ippErrorString) errorString = nullptr;
+    QString loadError; // empty when every function was found
+};
+
+template <typename Function>
+void resolve(QLibrary& library, const char* name, Function& function, QString& error)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    if (function == nullptr && error.isEmpty()) {
+        error = library.errorString();
+    }
+}
+
+const CupsApi& cups()
+{
+    static const CupsApi api = [] {
+        CupsApi loaded;
+        // Kept loaded for the rest of the run: QLibrary unloads only when told to.
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load()) {
+            loaded.loadError = library.errorString();
+            return loaded;
+        }
+        QString& error = loaded.loadError;
+        resolve(library, "cupsServer", loaded.server, error);
+        resolve(library, "ippPort", loaded.port, error);
+        resolve(library, "cupsEncryption", loaded.encryption, error);
+        resolve(library, "httpConnect2", loaded.connect, error);
+        resolve(library, "httpClose", loaded.close, error);
+        resolve(library, "cupsGetNamedDest", loaded.getNamedDest, error);
+        resolve(library, "cupsFreeDests", loaded.freeDests, error);
+        resolve(library, "cupsGetOption", loaded.getOption, error);
+        resolve(library, "cupsCreateJob", loaded.createJob, error);
+        resolve(library, "cupsStartDocument", loaded.startDocument, error);
+        resolve(library, "cupsWriteRequestData", loaded.writeRequestData, error);
+        resolve(library, "cupsFinishDocument", loaded.finishDocument, error);
+        resolve(library, "cupsCancelJob2", loaded.cancelJob, error);
+        resolve(library, "cupsLastError", loaded.lastError, error);
+        resolve(library, "cupsLastErrorString", loaded.lastErrorString, error);
+        resolve(library, "ippErrorString", loaded.errorString, error);
+        return loaded;
+    }();
+    return api;
+}
+
 const QString crlf = QStringLiteral("\r\n");
 
 // Long enough for a server on another machine, short enough not to leave the
@@ -15,14 +81,14 @@ const QString crlf = QStringLiteral("\r\n");
 constexpr int connectTimeoutMs = 5000;
 
 struct DestFree {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t* dest) const { cups().freeDests(1, dest); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
 QString lastReason()
 {
-    const char* reason = cupsLastErrorString();
-    return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : ippErrorString(cupsLastError()));
+    const char* reason = cups().lastErrorString();
+    return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : cups().errorString(cups().lastError()));
 }
 
 QString notPrinted(const QString& what, const QString& toDo, const QString& reason)
@@ -35,18 +101,18 @@ QString notPrinted(const QString& what, const QString& toDo, const QString& reas
 // as "No default destination.", so the server is reached on its own first.
 bool reachServer()
 {
-    http_t* http =
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectTimeoutMs, nullptr);
+    http_t* http = cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1,
+                                  connectTimeoutMs, nullptr);
     if (http == nullptr) {
         return false;
     }
-    httpClose(http);
+    cups().close(http);
     return true;
 }
 
 bool isStopped(const cups_dest_t& dest)
 {
-    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    const char* state = cups().getOption("printer-state", dest.num_options, dest.options);
     return state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED;
 }
 
@@ -54,17 +120,17 @@ bool isStopped(const cups_dest_t& dest)
 // reason, the job still to be cancelled.
 bool sendDocument(const char* printer, int job, const QString& title, const QByteArray& document, QString& reason)
 {
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer, job, title.toUtf8().constData(), CUPS_FORMAT_TEXT, 1)
+    if (cups().startDocument(CUPS_HTTP_DEFAULT, printer, job, title.toUtf8().constData(), CUPS_FORMAT_TEXT, 1)
         != HTTP_STATUS_CONTINUE) {
         reason = lastReason();
         return false;
     }
     const bool written =
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(), static_cast<std::size_t>(document.size()))
+        cups().writeRequestData(CUPS_HTTP_DEFAULT, document.constData(), static_cast<std::size_t>(document.size()))
         == HTTP_STATUS_CONTINUE;
     // Finishing also reads the server's answer, which carries the reason
     // when the writing was cut off.
-    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer);
+    const ipp_status_t finished = cups().finishDocument(CUPS_HTTP_DEFAULT, printer);
     if (!written || finished > IPP_STATUS_OK_CONFLICTING) {
         reason = lastReason();
         return false;
@@ -77,14 +143,20 @@ bool sendDocument(const char* printer, int job, const QString& title, const QByt
 PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document)
 {
     PrintOutcome outcome;
+    if (!cups().loadError.isEmpty()) {
+        outcome.message = notPrinted(
+            QStringLiteral("the print system's library could not be loaded."),
+            QStringLiteral("Install CUPS's client library (Debian: libcups2), then print again."), cups().loadError);
+        return outcome;
+    }
     if (!reachServer()) {
-        outcome.message = notPrinted(QStringLiteral("no print server is running at ") + QString::fromUtf8(cupsServer())
-                                         + QStringLiteral("."),
+        outcome.message = notPrinted(QStringLiteral("no print server is running at ")
+                                         + QString::fromUtf8(cups().server()) + QStringLiteral("."),
                                      QStringLiteral("Start the print service (CUPS), then print again."), lastReason());
         return outcome;
     }
 
-    const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    const Dest dest(cups().getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     if (!dest) {
         // The reason tells "none set up" from "the one named in lpoptions is gone".
         outcome.message = notPrinted(QStringLiteral("no default printer was found."),
@@ -100,9 +172,9 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
     // The destination's own options carry the user's calibration (page
     // offsets) and the printer's defaults; nothing is added to them.
     const int job =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, printer, title.toUtf8().constData(), dest->num_options, dest->options);
+        cups().createJob(CUPS_HTTP_DEFAULT, printer, title.toUtf8().constData(), dest->num_options, dest->options);
     if (job == 0) {
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+        if (cups().lastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
             outcome.message =
                 notPrinted(QStringLiteral("the printer ") + printerName + QStringLiteral(" is not accepting jobs."),
                            QStringLiteral("Let it accept jobs again (cupsaccept ") + printerName
@@ -118,7 +190,7 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
 
     QString reason;
     if (!sendDocument(printer, job, title, document, reason)) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer, job, 0);
+        cups().cancelJob(CUPS_HTTP_DEFAULT, printer, job, 0);
         outcome.message = notPrinted(QStringLiteral("the job to ") + printerName
                                          + QStringLiteral(" failed on the way and was cancelled."),
                                      QStringLiteral("Check the printer, then print again."), reason);

@@ -43,6 +43,7 @@ private slots:
     void init() { failOnStrayWarnings(); }
     void clearEmptiesTheJobAndReturnsToTopLeft();
     void clearAnsweredNoKeepsEverything();
+    void clearBeforePickingLeavesTheListsAtRoot();
     void exitAsksAndEndsOnlyOnYes();
     void closingTheWindowAsksNothing();
     void aboutShowsTheAboutText();
@@ -97,6 +98,17 @@ void CommandsTest::clearAnsweredNoKeepsEverything()
     QCOMPARE(after.line, 39);
     QVERIFY(window.Optlabel.at(8)->isChecked());
     QVERIFY(window.listfile->isVisible()); // still picking files
+}
+
+void CommandsTest::clearBeforePickingLeavesTheListsAtRoot()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.cmdreset->click();
+    window.cmdselfile->click();
+    QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
+    QCOMPARE(window.drivedir->path(), QStringLiteral("/"));
+    QCOMPARE(window.listfile->path(), QStringLiteral("/"));
 }
 
 void CommandsTest::exitAsksAndEndsOnlyOnYes()

@@ -37,7 +37,7 @@ class PickerTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { failOnStrayWarnings(); }
-    void listsStartAtTheCurrentDirectory();
+    void listsShowTheCurrentDirectoryWhenFirstShown();
     void entryIsTheNameWithoutItsExtension_data();
     void entryIsTheNameWithoutItsExtension();
     void duplicatesAreExactAndCaseSensitive();
@@ -52,7 +52,7 @@ private slots:
     void rootThatCannotBeReadIsToldOnce();
 };
 
-void PickerTest::listsStartAtTheCurrentDirectory()
+void PickerTest::listsShowTheCurrentDirectoryWhenFirstShown()
 {
     WindowFixture fixture;
     touch(fixture.directory.filePath(QStringLiteral("b.txt")));
@@ -60,11 +60,16 @@ void PickerTest::listsStartAtTheCurrentDirectory()
     QDir(fixture.directory.path()).mkdir(QStringLiteral("sub"));
     fixture.volumes.volumes = {QStringLiteral("/"), QStringLiteral("/mnt/floppy")};
     Main& window = fixture.open();
+    // Nothing is read while the picker is hidden.
+    QCOMPARE(window.drive->count(), 0);
+    QVERIFY(fixture.volumes.probed.isEmpty());
+    window.cmdselfile->click();
     QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
     QCOMPARE(window.drivedir->path(), QDir::cleanPath(fixture.directory.path()));
     QCOMPARE(window.listfile->fileNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     QCOMPARE(window.listfile->selectedIndex(), 0);
-    // Nothing was probed or reported at start.
+    // The lists show where the program started; nothing was probed or reported.
+    QVERIFY(fixture.volumes.probed.isEmpty());
     QVERIFY(fixture.boxes.shown.isEmpty());
 
     // Opening a directory runs its change handler: its files, the first selected.

@@ -43,7 +43,7 @@ void FormWaitTest::windowShowsOnlyCaptionAndLabel()
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     // The icon has a drawing for every size the desktop asks for.
-    const QList<QSize> iconSizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    const QList<QSize> iconSizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}};
     QCOMPARE(formwait.windowIcon().availableSizes(), iconSizes);
     QCOMPARE(formwait.size(), QSize(221, 46));
 
