@@ -146,7 +146,7 @@ void Main::createControls()
     munalp = named(mnuabout->addAction(QStringLiteral("Quillet")), QStringLiteral("munalp"));
 
     Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/quillet/diskette.png")));
+    Image1->setPixmap(diskettePicture());
     Image1->setScaledContents(true);
 
     const auto overPicture = [form](const QString& name, const QString& caption, const QRect& box) {

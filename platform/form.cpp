@@ -1,6 +1,6 @@
 #include "form.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 namespace quillet {
@@ -12,9 +12,11 @@ const QString formFamily = QStringLiteral("MS Sans Serif");
 QFont formFont(double points)
 {
     // Naming the stand-in once spares a font-matching fallback for every size
-    // asked for.
-    if (QFont::substitutes(formFamily).isEmpty() && !QFontDatabase::hasFamily(formFamily)) {
-        QFont::insertSubstitution(formFamily, QGuiApplication::font().family());
+    // asked for. It is used only where the face itself is not installed.
+    if (QFont::substitutes(formFamily).isEmpty()) {
+        // The family the desktop's own font resolves to, not its alias
+        // ("Sans Serif"), which would have to be matched again.
+        QFont::insertSubstitution(formFamily, QFontInfo(QGuiApplication::font()).family());
     }
     QFont font(formFamily);
     font.setStyleHint(QFont::SansSerif);
