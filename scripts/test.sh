@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build with warnings as errors, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any finding fails the run.
+# build with warnings as errors, once under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, where any finding fails the
+# run; then the label page fuzzer for a bounded time, and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,14 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_WERROR=ON -DQUILLET_SANITIZE=ON
 cmake --build build-sanitize --parallel "$jobs"
 ctest --test-dir build-sanitize --parallel "$jobs" --timeout 600
+
+# The label page under the fuzzer, for a bounded time on every run.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLET_WERROR=ON \
+  -DQUILLET_FUZZ=ON -DBUILD_TESTING=OFF
+cmake --build build-fuzz --target fuzz_labelpage
+fuzz/run.sh build-fuzz "${QUILLET_FUZZ_SECONDS:-60}"
+
+# The Debian package builds from the first build folder, its dependencies
+# worked out from the programs.
+(cd build && cpack -G DEB)
+dpkg-deb --info build/quillet_*.deb
