@@ -22,11 +22,18 @@ const QByteArray standInMain = R"(#!/bin/sh
 )";
 
 // The launcher's environment: the test's own, with a runtime folder of its
-// own so that Qt has nothing to warn about.
+// own so that Qt has nothing to warn about, and a session bus address in it
+// where no bus listens. On a window system Qt's accessibility bridge looks for
+// the session bus; this way it finds none at once, instead of reaching the
+// desktop session of whoever runs the tests, or having libdbus try to
+// autolaunch a bus, whose failure leaks a buffer that LeakSanitizer reports
+// at exit by aborting the launcher.
 QProcessEnvironment launcherEnvironment(const QTemporaryDir& runtime)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + runtime.filePath(QStringLiteral("no-bus")));
     return environment;
 }
 
@@ -36,19 +43,47 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Visible windows of an X display whose name is exactly `name`, as xdotool sees them.
-QStringList windowsNamed(const QString& display, const QString& name)
+QProcessEnvironment displayEnvironment(const QString& display)
 {
-    QProcess search;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
-    search.setProcessEnvironment(environment);
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  QLatin1Char('^') + name + QLatin1Char('$')});
-    search.waitForFinished();
-    return QString::fromLocal8Bit(search.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return environment;
+}
+
+// What xdotool prints on `display`, one entry a line. A run that has not
+// ended within a few seconds is stopped and counts as printing nothing.
+QStringList xdotool(const QString& display, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(displayEnvironment(display));
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList windowsNamed(const QString& display, const QString& name)
+{
+    return xdotool(display, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QLatin1Char('^') + name + QLatin1Char('$')});
+}
+
+// The window that has the keyboard focus, as a number like those search prints.
+QString focusedWindow(const QString& display)
+{
+    return xdotool(display, {QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).value(0);
+}
+
+// How a process that has ended ended, with what it wrote on standard error.
+QString howItEnded(const QProcess& process, const QByteArray& errors)
+{
+    const QString status = process.exitStatus() == QProcess::NormalExit
+                               ? QStringLiteral("exit code %1").arg(process.exitCode())
+                               : QStringLiteral("crashed (%1)").arg(process.errorString());
+    return status + QStringLiteral("; standard error:\n") + QString::fromLocal8Bit(errors);
 }
 
 } // namespace
@@ -110,17 +145,26 @@ void QuillstartTest::withoutMainWaitsForTheBoxToBeAnswered()
         QSKIP("needs Xvfb and xdotool");
     }
     QProcess server;
-    // The server picks a free display and writes its number on standard output.
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("800x600x24")});
+    // The server picks a free display and writes its number on standard
+    // output. Each xdotool run is a client that comes and goes; without
+    // -noreset the server resets whenever the last client leaves, and drops a
+    // launcher that connects at that moment (Qt then aborts it).
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("800x600x24")});
     QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
-    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
     const auto stopServer = qScopeGuard([&server] {
         server.terminate();
-        server.waitForFinished();
+        if (!server.waitForFinished(5000)) {
+            server.kill();
+            server.waitForFinished();
+        }
     });
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        server.canReadLine(),
+        qPrintable(QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(server.readAllStandardError())),
+        10000);
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
 
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
@@ -138,20 +182,38 @@ void QuillstartTest::withoutMainWaitsForTheBoxToBeAnswered()
         launcher.waitForFinished();
     });
 
-    QStringList boxes;
-    QTRY_VERIFY_WITH_TIMEOUT(!(boxes = windowsNamed(display, QStringLiteral("Quillstart"))).isEmpty(), 5000);
-    QCOMPARE(launcher.state(), QProcess::Running);
+    // One search that waits for the box itself, so that each check here is
+    // cheap and the timeout is time.
+    QProcess search;
+    search.setProcessEnvironment(displayEnvironment(display));
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), QStringLiteral("^Quillstart$")});
+    const auto stopSearch = qScopeGuard([&search] {
+        search.kill();
+        search.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(search.state() == QProcess::NotRunning || launcher.state() == QProcess::NotRunning, 20000);
+    if (launcher.state() == QProcess::NotRunning) {
+        QFAIL(qPrintable(QStringLiteral("the launcher ended before its box was answered: ")
+                         + howItEnded(launcher, launcher.readAllStandardError())));
+    }
+    QVERIFY2(search.state() == QProcess::NotRunning, "no visible box named Quillstart within 20 s");
+    const QString box = QString::fromLocal8Bit(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY(!box.isEmpty());
     QCOMPARE(windowsNamed(display, QStringLiteral("Initializing Quillet")).size(), 1);
 
-    QProcess answer;
-    answer.setProcessEnvironment(environment);
-    answer.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), boxes.first(),
-                                             QStringLiteral("Return")});
-    QVERIFY(answer.waitForFinished());
-    QTRY_COMPARE_WITH_TIMEOUT(launcher.state(), QProcess::NotRunning, 2000);
-    QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(launcher.exitCode(), 1);
-    QCOMPARE(launcher.readAllStandardError(), QByteArray());
+    // A key reaches the box only once it has the focus, which it takes a
+    // moment after it is mapped; a key sent before then goes to the window
+    // Qt last saw focused, the wait window that the box blocks, and is lost.
+    QTRY_COMPARE_WITH_TIMEOUT(focusedWindow(display), box, 5000);
+    xdotool(display, {QStringLiteral("key"), QStringLiteral("--window"), box, QStringLiteral("Return")});
+    QTRY_VERIFY2_WITH_TIMEOUT(launcher.state() == QProcess::NotRunning,
+                              "the launcher still runs 5 s after Return was pressed in its box", 5000);
+    const QByteArray errors = launcher.readAllStandardError();
+    QVERIFY2(launcher.exitStatus() == QProcess::NormalExit && launcher.exitCode() == 1,
+             qPrintable(QStringLiteral("expected exit code 1, got ") + howItEnded(launcher, errors)));
+    QCOMPARE(errors, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(QuillstartTest)
