@@ -69,6 +69,15 @@ FormWait::FormWait(MessageBoxes& boxes, QWidget* parent)
     : QWidget(parent)
     , boxes_(boxes)
 {
+    // Enabled as the window loads, first, so the tick counts from the load
+    // and not from the end of building the window; the handler disables it
+    // on its first tick.
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(100);
+    connect(Timer, &QTimer::timeout, this, &FormWait::Timer_Timer);
+    Timer->start();
+
     setObjectName(QStringLiteral("formwait"));
     setWindowTitle(QStringLiteral("Initializing Quillet"));
     setWindowIcon(appIcon());
@@ -86,13 +95,6 @@ FormWait::FormWait(MessageBoxes& boxes, QWidget* parent)
     Label1->setGeometry(px(600), px(120), px(2052), px(432));
     // The label sizes itself to its caption, keeping its left and top.
     Label1->resize(Label1->sizeHint());
-
-    // Enabled as the window loads; the handler disables it on its first tick.
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(100);
-    connect(Timer, &QTimer::timeout, this, &FormWait::Timer_Timer);
-    Timer->start();
 }
 
 void FormWait::Timer_Timer()
