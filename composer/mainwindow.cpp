@@ -243,7 +243,6 @@ void Main::createControls()
     // Created last, so it lies over the controls it covers.
     txtdisc = named(new QPlainTextEdit(form), QStringLiteral("txtdisc"));
     txtdisc->setGeometry(twips(120, 120, 7815, 4935));
-    txtdisc->setFont(formFont(9.6));
     txtdisc->setReadOnly(true);
     txtdisc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cmdagre = makeButton(form, QStringLiteral("cmdagre"), QStringLiteral("I Agree"), twips(2040, 5160, 1335, 375));
@@ -623,6 +622,9 @@ void Main::munalp_Click()
 
 void Main::showdisc()
 {
+    // The box's own font is set only when it is first shown: a font of a size
+    // no other control uses costs a font engine and a layout at start-up.
+    txtdisc->setFont(formFont(9.6));
     txtdisc->setPlainText(readDisclaimer(platform_.currentDirectory + QStringLiteral("/disc.txt")));
     enterDisclaimerMode();
 }

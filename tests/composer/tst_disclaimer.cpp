@@ -146,6 +146,8 @@ void DisclaimerTest::firstStartShowsTheDisclaimer()
     window.show();
     QCOMPARE(window.txtdisc->toPlainText(), QStringLiteral("Use at your own risk.\nReally.\n"));
     QVERIFY(window.txtdisc->isVisible());
+    QCOMPARE(window.txtdisc->font().pointSizeF(), 9.6);
+    QVERIFY(window.txtdisc->font().bold());
     QVERIFY(window.cmdagre->isVisible());
     QVERIFY(window.Cmdnoagre->isVisible());
     QVERIFY(!window.cmdprint->isVisible());
