@@ -105,6 +105,13 @@ QString spoken(QString caption)
     return caption;
 }
 
+void setShown(const std::vector<QWidget*>& controls, bool shown)
+{
+    for (QWidget* control : controls) {
+        control->setVisible(shown);
+    }
+}
+
 bool startsWithPath(const QString& path, const QString& volume)
 {
     if (volume == rootVolume) {
@@ -213,7 +220,6 @@ void Main::createControls()
                                 twips(4800, 2880, 1836, 192));
     dirdef =
         makeAutoSizeLabel(form, QStringLiteral("dirdef"), QStringLiteral("&Drive files"), twips(4200, 2880, 852, 192));
-    dirdef->hide();
 
     for (int i = 0; i < static_cast<int>(txtcomm1.size()); ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -236,9 +242,7 @@ void Main::createControls()
     drive->setGeometry(twips(5760, 3480, 2172, 288));
     drivedir = named(new DirectoryList(form), QStringLiteral("drivedir"));
     drivedir->setGeometry(twips(5760, 3960, 2172, 672));
-    for (QWidget* picker : std::initializer_list<QWidget*>{cmdadd, cmdremove, cmdok, listfile, drive, drivedir}) {
-        picker->hide();
-    }
+    setShown(pickerControls(), false);
 
     // Created last, so it lies over the controls it covers.
     txtdisc = named(new QPlainTextEdit(form), QStringLiteral("txtdisc"));
@@ -248,9 +252,7 @@ void Main::createControls()
     cmdagre = makeButton(form, QStringLiteral("cmdagre"), QStringLiteral("I Agree"), twips(2040, 5160, 1335, 375));
     Cmdnoagre =
         makeButton(form, QStringLiteral("Cmdnoagre"), QStringLiteral("I DON'T Agree"), twips(5520, 5160, 1815, 375));
-    for (QWidget* disclaimer : std::initializer_list<QWidget*>{txtdisc, cmdagre, Cmdnoagre}) {
-        disclaimer->hide();
-    }
+    setShown(disclaimerControls(), false);
 }
 
 void Main::preparePicker()
@@ -343,67 +345,57 @@ void Main::Form_Load()
 
 // Modes
 
+// Each mode shows one group of controls and hides another; controls of
+// neither group keep their state.
+
+std::vector<QWidget*> Main::pickerControls() const
+{
+    return {listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok};
+}
+
+std::vector<QWidget*> Main::commentControls() const
+{
+    std::vector<QWidget*> controls{cmdselfile, labcomm};
+    controls.insert(controls.end(), txtcomm1.begin(), txtcomm1.end());
+    controls.insert(controls.end(), labline.begin(), labline.end());
+    return controls;
+}
+
+std::vector<QWidget*> Main::disclaimerControls() const { return {txtdisc, cmdagre, Cmdnoagre}; }
+
+std::vector<QWidget*> Main::sheetControls() const
+{
+    std::vector<QWidget*> controls{files, cmdprint, cmdreset, cmdexit};
+    controls.insert(controls.end(), Line.begin(), Line.end());
+    controls.insert(controls.end(), Optlabel.begin(), Optlabel.end());
+    return controls;
+}
+
 void Main::enterFilePickingMode()
 {
     preparePicker();
-    for (QWidget* shown :
-         std::initializer_list<QWidget*>{listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}) {
-        shown->show();
-    }
-    cmdselfile->hide();
-    labcomm->hide();
-    for (std::size_t i = 0; i < txtcomm1.size(); ++i) {
-        txtcomm1.at(i)->hide();
-        labline.at(i)->hide();
-    }
+    setShown(pickerControls(), true);
+    setShown(commentControls(), false);
 }
 
 void Main::enterComposeMode()
 {
-    cmdselfile->show();
-    labcomm->show();
-    for (std::size_t i = 0; i < txtcomm1.size(); ++i) {
-        txtcomm1.at(i)->show();
-        labline.at(i)->show();
-    }
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}) {
-        hidden->hide();
-    }
+    setShown(commentControls(), true);
+    setShown(pickerControls(), false);
 }
 
 void Main::enterDisclaimerMode()
 {
-    txtdisc->show();
+    setShown(disclaimerControls(), true);
+    setShown(sheetControls(), false);
     txtdisc->raise();
-    cmdagre->show();
-    Cmdnoagre->show();
-    for (QWidget* hidden : std::initializer_list<QWidget*>{files, cmdprint, cmdreset, cmdexit}) {
-        hidden->hide();
-    }
-    for (QFrame* line : Line) {
-        line->hide();
-    }
-    for (QRadioButton* option : Optlabel) {
-        option->hide();
-    }
     txtdisc->setFocus();
 }
 
 void Main::leaveDisclaimerMode()
 {
-    for (QWidget* shown : std::initializer_list<QWidget*>{files, cmdprint, cmdreset, cmdexit}) {
-        shown->show();
-    }
-    for (QFrame* line : Line) {
-        line->show();
-    }
-    for (QRadioButton* option : Optlabel) {
-        option->show();
-    }
-    txtdisc->hide();
-    cmdagre->hide();
-    Cmdnoagre->hide();
+    setShown(sheetControls(), true);
+    setShown(disclaimerControls(), false);
 }
 
 LabelJob Main::labelJob() const

@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -114,6 +115,12 @@ private:
 
     // The volume holding `path`, among those the drive list shows.
     QString volumeOf(const QString& path) const;
+    // The groups of controls the modes show and hide.
+    std::vector<QWidget*> pickerControls() const;
+    std::vector<QWidget*> commentControls() const;
+    std::vector<QWidget*> disclaimerControls() const;
+    std::vector<QWidget*> sheetControls() const;
+
     void preparePicker();
     void fillDrives();
     void selectDrive(const QString& volume);
