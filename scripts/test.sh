@@ -27,7 +27,12 @@ ctest --test-dir build-sanitize --parallel "$jobs" --timeout 600
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLET_WERROR=ON \
   -DQUILLET_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build build-fuzz --target fuzz_labelpage
-fuzz/run.sh build-fuzz "${QUILLET_FUZZ_SECONDS:-60}"
+# libFuzzer reports every new input; its log is shown only when it fails.
+if ! fuzz/run.sh build-fuzz "${QUILLET_FUZZ_SECONDS:-60}" > build-fuzz/fuzz.log 2>&1; then
+  tail -n 60 build-fuzz/fuzz.log
+  exit 1
+fi
+tail -n 12 build-fuzz/fuzz.log
 
 # The Debian package builds from the first build folder, its dependencies
 # worked out from the programs.
