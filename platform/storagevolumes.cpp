@@ -118,7 +118,11 @@ Readiness StorageVolumes::probe(const QString& mountPoint)
     if (::readdir(root.get()) == nullptr && errno != 0) {
         return readinessForError(errno);
     }
-    return QStorageInfo(mountPoint).isReady() ? Readiness::Ready : Readiness::NotReady;
+    // The mount table has the last word only when it knows the volume: in a
+    // chroot or a container the root directory is often no mount of its own,
+    // and a root that was just read is ready.
+    const QStorageInfo volume(mountPoint);
+    return !volume.isValid() || volume.isReady() ? Readiness::Ready : Readiness::NotReady;
 }
 
 } // namespace quillet
