@@ -14,12 +14,6 @@ constexpr int pathRole = Qt::UserRole;
 
 const QString fileSystemRoot = QStringLiteral("/");
 
-// Whether `path` is `root` or lies below it; both are clean absolute paths.
-bool isWithin(const QString& path, const QString& root)
-{
-    return root == fileSystemRoot || path == root || path.startsWith(root + QLatin1Char('/'));
-}
-
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "appicon.h"
+#include "directory.h"
 #include "directorylist.h"
 #include "disclaimer.h"
 #include "entrylist.h"
@@ -110,14 +111,6 @@ void setShown(const std::vector<QWidget*>& controls, bool shown)
     for (QWidget* control : controls) {
         control->setVisible(shown);
     }
-}
-
-bool startsWithPath(const QString& path, const QString& volume)
-{
-    if (volume == rootVolume) {
-        return path.startsWith(rootVolume);
-    }
-    return path == volume || path.startsWith(volume + QLatin1Char('/'));
 }
 
 } // namespace
@@ -482,7 +475,7 @@ QString Main::volumeOf(const QString& path) const
     QString best = rootVolume;
     for (int i = 0; i < drive->count(); ++i) {
         const QString volume = drive->itemText(i);
-        if (startsWithPath(path, volume) && volume.size() > best.size()) {
+        if (isWithin(path, volume) && volume.size() > best.size()) {
             best = volume;
         }
     }

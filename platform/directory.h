@@ -24,4 +24,14 @@ namespace quillet {
 QStringList listSubdirectories(const QString& path);
 QStringList listFiles(const QString& path); // regular files only
 
+// Whether `path` is `directory` or lies below it, both clean absolute paths:
+// "/media/usb/docs" is within "/media/usb", "/media/usb2" is not.
+inline bool isWithin(QStringView path, QStringView directory)
+{
+    if (directory == u"/") {
+        return path.startsWith(u'/');
+    }
+    return path.startsWith(directory) && (path.size() == directory.size() || path.at(directory.size()) == u'/');
+}
+
 } // namespace quillet

@@ -1,5 +1,7 @@
 #include "storagevolumes.h"
 
+#include "directory.h"
+
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
@@ -25,25 +27,18 @@ constexpr std::array<std::string_view, 27> pseudoFileSystems{
 
 // Trees that hold the kernel's and the session's own mounts, and the
 // read-only images of installed snap packages, one per package version.
-constexpr std::array<QLatin1StringView, 5> systemTrees{
-    QLatin1StringView("/proc"), QLatin1StringView("/sys"),  QLatin1StringView("/dev"),
-    QLatin1StringView("/run"),  QLatin1StringView("/snap"),
+constexpr std::array<QStringView, 5> systemTrees{
+    QStringView(u"/proc"), QStringView(u"/sys"), QStringView(u"/dev"), QStringView(u"/run"), QStringView(u"/snap"),
 };
 
 // Where udisks mounts removable media on systems that keep them under /run
 // rather than /media: these stay in the list.
-constexpr QLatin1StringView removableMediaTree("/run/media");
+constexpr QStringView removableMediaTree(u"/run/media");
 
 bool isPseudoFileSystem(const QByteArray& type)
 {
     const std::string_view name(type.constData(), static_cast<std::size_t>(type.size()));
     return std::find(pseudoFileSystems.begin(), pseudoFileSystems.end(), name) != pseudoFileSystems.end();
-}
-
-// Whether `path` is `tree` or lies below it.
-bool isWithin(const QString& path, QLatin1StringView tree)
-{
-    return path.startsWith(tree) && (path.size() == tree.size() || path.at(tree.size()) == QLatin1Char('/'));
 }
 
 bool isInSystemTree(const QString& mountPoint)
@@ -52,7 +47,7 @@ bool isInSystemTree(const QString& mountPoint)
         return false;
     }
     return std::any_of(systemTrees.begin(), systemTrees.end(),
-                       [&mountPoint](QLatin1StringView tree) { return isWithin(mountPoint, tree); });
+                       [&mountPoint](QStringView tree) { return isWithin(mountPoint, tree); });
 }
 
 struct DirectoryCloser {
@@ -65,8 +60,8 @@ QStringList driveMountPoints(const QList<MountedVolume>& mounted)
 {
     QStringList others;
     for (const MountedVolume& volume : mounted) {
-        if (volume.mountPoint.isEmpty() || volume.mountPoint == rootMountPoint ||
-            isPseudoFileSystem(volume.fileSystemType) || isInSystemTree(volume.mountPoint)) {
+        if (volume.mountPoint.isEmpty() || volume.mountPoint == rootMountPoint
+            || isPseudoFileSystem(volume.fileSystemType) || isInSystemTree(volume.mountPoint)) {
             continue;
         }
         others.append(volume.mountPoint);
@@ -80,17 +75,14 @@ QStringList driveMountPoints(const QList<MountedVolume>& mounted)
 Readiness readinessForError(int error)
 {
     switch (error) {
-    case 0:
-        return Readiness::Ready;
+    case 0: return Readiness::Ready;
     case ENOMEDIUM: // no disk in the drive
     case EIO:       // the medium cannot be read
     case ENXIO:     // the device has gone
     case ENODEV:
     case ENOTCONN: // a network or user-space mount whose server is gone
-    case ESTALE:
-        return Readiness::NotReady;
-    default:
-        return Readiness::Unreadable;
+    case ESTALE: return Readiness::NotReady;
+    default: return Readiness::Unreadable;
     }
 }
 
