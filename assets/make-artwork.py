@@ -4,7 +4,6 @@
 Writes, beside this script:
   diskette.png           300 x 326, 24-bit colour, the picture of the main window
   icons/quillet-<N>.png  N x N with alpha, N = 16, 32, 48, 64, 128, 256
-  icon.png               the 64-pixel icon again, for older references
 
 The window shows the picture stretched into a square with two white captions
 over its upper middle, so the diskette is drawn with its paper label at the top
@@ -235,8 +234,6 @@ def main():
         offset_y = (y0 + y1) / 2 - size / 2 / scale
         icon = render(size, size, scale, offset_x, offset_y, (0.0, 0.0, 0.0, 0.0), "icon")
         write_png(os.path.join(here, "icons", "quillet-%d.png" % size), icon, with_alpha=True)
-        if size == 64:
-            write_png(os.path.join(here, "icon.png"), icon, with_alpha=True)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 
 #include "labelpage.h"
 #include "platform.h"
+#include "printer.h"
 
 #include <QMainWindow>
 #include <array>
@@ -100,7 +101,8 @@ public:
     QAction*                      munalp     = nullptr;
     // clang-format on
 
-    // Module-level values of the form.
+    // The message shown by showmsg(), its line break, and the chosen label's
+    // offsets on the page; every handler reads and writes them directly.
     QString msgtext;
     QString crlf;
     int colpos = 0;
@@ -113,8 +115,8 @@ private:
     void connectHandlers();
     void fixSize();
 
-    // The volume holding `path`, among those the drive list shows.
-    QString volumeOf(const QString& path) const;
+    // The volumes the drive list shows.
+    QStringList driveVolumes() const;
     // The groups of controls the modes show and hide.
     std::vector<QWidget*> pickerControls() const;
     std::vector<QWidget*> commentControls() const;
@@ -124,11 +126,16 @@ private:
     void preparePicker();
     void fillDrives();
     void selectDrive(const QString& volume);
+    // Shows `path` in the directory and file lists, and its volume in the
+    // drive list, each list read once.
     void showDirectory(const QString& path);
+    // Shows the root of `volume` when it is ready; otherwise says why and
+    // falls back to the root volume.
+    void showVolume(const QString& volume);
+    static void setShown(const std::vector<QWidget*>& controls, bool shown);
 
     Platform platform_;
     QButtonGroup* labelGroup_ = nullptr;
-    QWidget* client_ = nullptr;
     bool pickerPrepared_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "form.h"
 #include "messagestyle.h"
+#include "messagetext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,34 +16,23 @@ namespace quillet {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
-
-// Why `program` could not be started, in the system's words. The file is
-// looked at only after the start has failed, so what is reported is what was
-// found then. QProcess's own account follows unless it only repeats the
-// reason, and stands alone when the file explains nothing (a bad interpreter
-// line, for one).
-QString reasonNotStarted(const QString& program, const QString& processError)
+// What the file at `program` shows about why it could not be started: the
+// errno that fits what is found there, 0 when it explains nothing (a bad
+// interpreter line, for one). It is looked at only after the start has
+// failed, so what is reported is what was found then.
+int fileError(const QString& program)
 {
     const QFileInfo file(program);
-    int error = 0;
-    QString detail;
     if (!file.exists()) {
-        error = ENOENT;
-    } else if (file.isDir()) {
-        error = EISDIR;
-    } else if (!file.isExecutable()) {
-        error = EACCES;
-        detail = QStringLiteral(": the file is not executable");
+        return ENOENT;
     }
-    if (error == 0) {
-        return processError;
+    if (file.isDir()) {
+        return EISDIR;
     }
-    const QString reason = qt_error_string(error);
-    if (processError.contains(reason)) {
-        return reason + detail;
+    if (!file.isExecutable()) {
+        return EACCES;
     }
-    return reason + detail + crlf + QStringLiteral("(") + processError + QStringLiteral(")");
+    return 0;
 }
 
 } // namespace
@@ -57,12 +47,27 @@ StartOutcome startMain(const QString& directory)
     process.setArguments({});
     process.setWorkingDirectory(directory);
     if (process.startDetached()) {
-        return {true, {}};
+        return {true, program, 0, {}};
     }
-    return {false, QStringLiteral("Could not start ") + program + crlf + crlf
-                       + reasonNotStarted(program, process.errorString()) + crlf + crlf
-                       + QStringLiteral("Quillstart starts main from the current folder: start it from the "
-                                        "folder that holds main.")};
+    return {false, program, fileError(program), process.errorString()};
+}
+
+QString startFailureMessage(const StartOutcome& outcome)
+{
+    // The system's reason first; QProcess's own account follows unless it only
+    // repeats it, and stands alone when the file explains nothing.
+    QString why = outcome.processError;
+    if (outcome.fileError != 0) {
+        const QString reason = qt_error_string(outcome.fileError);
+        const QString detail =
+            outcome.fileError == EACCES ? QStringLiteral(": the file is not executable") : QString();
+        why = outcome.processError.contains(reason)
+                  ? reason + detail
+                  : reason + detail + crlf + QStringLiteral("(") + outcome.processError + QStringLiteral(")");
+    }
+    return QStringLiteral("Could not start ") + outcome.program + crlf + crlf + why + crlf + crlf
+           + QStringLiteral("Quillstart starts main from the current folder: start it from the "
+                            "folder that holds main.");
 }
 
 FormWait::FormWait(MessageBoxes& boxes, QWidget* parent)
@@ -104,7 +109,7 @@ void FormWait::Timer_Timer()
     Timer->stop();
     const StartOutcome outcome = startMain(QDir::currentPath());
     if (!outcome.started) {
-        boxes_.show(outcome.message, QStringLiteral("Quillstart"), StyleLauncherError);
+        boxes_.show(startFailureMessage(outcome), QStringLiteral("Quillstart"), StyleLauncherError);
     }
     close();
     emit finished(outcome.started);

@@ -17,14 +17,20 @@ class QTimer;
 
 namespace quillet {
 
+// What became of starting main.
 struct StartOutcome {
     bool started = false;
-    QString message; // for the user when not started: the path and why
+    QString program;      // the path that was started
+    int fileError = 0;    // when not started: the errno that the file at that path shows, or 0
+    QString processError; // when not started: QProcess's account
 };
 
 // Starts `directory`/main detached, with `directory` as its working directory
 // and no arguments.
 StartOutcome startMain(const QString& directory);
+
+// The message the user is shown when main was not started.
+QString startFailureMessage(const StartOutcome& outcome);
 
 class FormWait final : public QWidget {
     Q_OBJECT

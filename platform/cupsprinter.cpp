@@ -74,8 +74,6 @@ const CupsApi& cups()
     return api;
 }
 
-const QString crlf = QStringLiteral("\r\n");
-
 // Long enough for a server on another machine, short enough not to leave the
 // user staring at a frozen window.
 constexpr int connectTimeoutMs = 5000;
@@ -89,12 +87,6 @@ QString lastReason()
 {
     const char* reason = cups().lastErrorString();
     return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : cups().errorString(cups().lastError()));
-}
-
-QString notPrinted(const QString& what, const QString& toDo, const QString& reason)
-{
-    return QStringLiteral("The label was not printed: ") + what + crlf + toDo + crlf
-           + QStringLiteral("The print system said: ") + reason;
 }
 
 // Both "no server" and "no default printer" come back from the server query
@@ -144,29 +136,25 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
 {
     PrintOutcome outcome;
     if (!cups().loadError.isEmpty()) {
-        outcome.message = notPrinted(
-            QStringLiteral("the print system's library could not be loaded."),
-            QStringLiteral("Install CUPS's client library (Debian: libcups2), then print again."), cups().loadError);
+        outcome.status = PrintOutcome::Status::NoLibrary;
+        outcome.reason = cups().loadError;
         return outcome;
     }
+    outcome.server = QString::fromUtf8(cups().server());
     if (!reachServer()) {
-        outcome.message = notPrinted(QStringLiteral("no print server is running at ")
-                                         + QString::fromUtf8(cups().server()) + QStringLiteral("."),
-                                     QStringLiteral("Start the print service (CUPS), then print again."), lastReason());
+        outcome.status = PrintOutcome::Status::NoServer;
+        outcome.reason = lastReason();
         return outcome;
     }
 
     const Dest dest(cups().getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     if (!dest) {
-        // The reason tells "none set up" from "the one named in lpoptions is gone".
-        outcome.message = notPrinted(QStringLiteral("no default printer was found."),
-                                     QStringLiteral("Set up a printer and make it the default (for example with "
-                                                    "lpoptions -d NAME), then print again."),
-                                     lastReason());
+        outcome.status = PrintOutcome::Status::NoDefaultPrinter;
+        outcome.reason = lastReason();
         return outcome;
     }
     const char* printer = dest->name;
-    const QString printerName = QString::fromUtf8(printer);
+    outcome.printer = QString::fromUtf8(printer);
     const bool stopped = isStopped(*dest);
 
     // The destination's own options carry the user's calibration (page
@@ -174,39 +162,21 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
     const int job =
         cups().createJob(CUPS_HTTP_DEFAULT, printer, title.toUtf8().constData(), dest->num_options, dest->options);
     if (job == 0) {
-        if (cups().lastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
-            outcome.message =
-                notPrinted(QStringLiteral("the printer ") + printerName + QStringLiteral(" is not accepting jobs."),
-                           QStringLiteral("Let it accept jobs again (cupsaccept ") + printerName
-                               + QStringLiteral("), then print again."),
-                           lastReason());
-        } else {
-            outcome.message =
-                notPrinted(QStringLiteral("the printer ") + printerName + QStringLiteral(" did not take the job."),
-                           QStringLiteral("Check the printer, then print again."), lastReason());
-        }
+        outcome.status = cups().lastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS
+                             ? PrintOutcome::Status::NotAccepting
+                             : PrintOutcome::Status::Refused;
+        outcome.reason = lastReason();
         return outcome;
     }
 
-    QString reason;
-    if (!sendDocument(printer, job, title, document, reason)) {
+    if (!sendDocument(printer, job, title, document, outcome.reason)) {
         cups().cancelJob(CUPS_HTTP_DEFAULT, printer, job, 0);
-        outcome.message = notPrinted(QStringLiteral("the job to ") + printerName
-                                         + QStringLiteral(" failed on the way and was cancelled."),
-                                     QStringLiteral("Check the printer, then print again."), reason);
+        outcome.status = PrintOutcome::Status::FailedOnTheWay;
         return outcome;
     }
 
     outcome.jobId = job;
-    if (stopped) {
-        outcome.status = PrintOutcome::Status::Held;
-        outcome.message = QStringLiteral("The label is waiting in the queue of ") + printerName
-                          + QStringLiteral(": the printer is paused.") + crlf
-                          + QStringLiteral("It prints when the printer is resumed (cupsenable ") + printerName
-                          + QStringLiteral(").");
-        return outcome;
-    }
-    outcome.status = PrintOutcome::Status::Printed;
+    outcome.status = stopped ? PrintOutcome::Status::Held : PrintOutcome::Status::Printed;
     return outcome;
 }
 

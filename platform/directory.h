@@ -34,4 +34,17 @@ inline bool isWithin(QStringView path, QStringView directory)
     return path.startsWith(directory) && (path.size() == directory.size() || path.at(directory.size()) == u'/');
 }
 
+// The volume among `volumes` (clean absolute mount points) that holds `path`:
+// the deepest one it lies within, "/" when none is listed.
+inline QString volumeOf(QStringView path, const QStringList& volumes)
+{
+    QString best = QStringLiteral("/");
+    for (const QString& volume : volumes) {
+        if (isWithin(path, volume) && volume.size() > best.size()) {
+            best = volume;
+        }
+    }
+    return best;
+}
+
 } // namespace quillet

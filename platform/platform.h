@@ -1,43 +1,39 @@
 #pragma once
 
-// The platform seam. Everything the window needs from the system (message
-// boxes, the printer, mounted volumes and the first-start flag) comes through
-// the small abstract classes below, passed by reference into the window. The
-// real implementations are thin wrappers over Qt, CUPS, the file system and
-// QSettings; tests pass fakes that record calls and return scripted answers.
+// The platform seam: what the window needs from the system, as small abstract
+// classes passed by reference into it, so the window runs in tests with fakes
+// that record calls and return scripted answers.
+//
+// Through the seam:
+// - message boxes (QtMessageBoxes, over QMessageBox),
+// - the printer (CupsPrinter, over libcups; the interface, Printer, lives in
+//   printing/ beside the page it prints),
+// - mounted volumes and whether one is ready (StorageVolumes, over the mount
+//   table),
+// - the first-start flag (SettingsFirstStartFlag, over QSettings).
+// Not through the seam, reading the disk for real (tests give them temporary
+// folders): the directory and file lists of the picker (directory.h) and the
+// disclaimer file.
+//
+// Nothing here decides or words anything: an adapter reports what happened,
+// and the layer above turns it into what the user reads.
 
-#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace quillet {
 
-// A modal box for a text, a title and a style number whose bits follow the
-// classic message-box flags (see MessageStyle). Answers 1 for OK, 6 for Yes
-// and 7 for No.
+class Printer; // printer.h, beside the label page that it prints
+
+// A modal box for a text, a title and a style number. The style's bits choose
+// the buttons (0 OK, 4 Yes and No), the icon (16 critical, 32 question, 48
+// exclamation, 64 information), the default button (256: the second) and
+// whether the box stays above every window of the program (4096); see
+// MessageStyle. Answers 1 for OK, 6 for Yes and 7 for No.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     virtual int show(const QString& text, const QString& title, int style) = 0;
-};
-
-// The outcome of handing one document to the print system.
-struct PrintOutcome {
-    enum class Status {
-        Printed, // accepted by the printer's queue
-        Held,    // accepted, but the printer is paused: it waits in the queue
-        Failed,  // not printed; nothing of it is left in a queue
-    };
-    Status status = Status::Failed;
-    int jobId = 0;
-    QString message; // for the user: what happened and what to do; empty when Printed
-};
-
-// The default printer, as one plain-text job per document.
-class Printer {
-public:
-    virtual ~Printer() = default;
-    // Sends `document` (UTF-8 plain text) as one job named `title`.
-    virtual PrintOutcome print(const QString& title, const QByteArray& document) = 0;
 };
 
 // Whether the root of a volume can be read now.

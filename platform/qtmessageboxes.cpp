@@ -21,6 +21,20 @@ QMessageBox::Icon qtIcon(MessageStyle::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The answer for the button the user pressed in a box made by build().
+int answerOf(const QMessageBox& box)
+{
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) {
+        clicked = box.escapeButton();
+    }
+    switch (box.standardButton(clicked)) {
+    case QMessageBox::Yes: return AnswerYes;
+    case QMessageBox::No: return AnswerNo;
+    default: return AnswerOk;
+    }
+}
+
 } // namespace
 
 QtMessageBoxes::QtMessageBoxes(QWidget* parent)
@@ -60,19 +74,6 @@ QMessageBox* QtMessageBoxes::build(const QString& text, const QString& title, in
         box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     }
     return box;
-}
-
-int QtMessageBoxes::answerOf(const QMessageBox& box)
-{
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked == nullptr) {
-        clicked = box.escapeButton();
-    }
-    switch (box.standardButton(clicked)) {
-    case QMessageBox::Yes: return AnswerYes;
-    case QMessageBox::No: return AnswerNo;
-    default: return AnswerOk;
-    }
 }
 
 int QtMessageBoxes::show(const QString& text, const QString& title, int style)

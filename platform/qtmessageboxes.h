@@ -20,8 +20,6 @@ public:
 
     // Builds the box without running it, so its set-up can be inspected.
     static QMessageBox* build(const QString& text, const QString& title, int style, QWidget* parent);
-    // The answer for the button the user pressed in a box made by build().
-    static int answerOf(const QMessageBox& box);
 
 private:
     QPointer<QWidget> parent_;

@@ -150,7 +150,7 @@ void CommandsTest::aboutShowsTheAboutText()
     window.munalp->trigger();
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QCOMPARE(fixture.boxes.shown.first().text,
-             QStringLiteral("QUILLET V1.2 (16 Bits)\r\n\r\nWriten by : The Quillet developers\r\n\r\n"
+             QStringLiteral("QUILLET V" QUILLET_VERSION " (16 Bits)\r\n\r\nWriten by : The Quillet developers\r\n\r\n"
                             "This is a simple software to print\r\n      labels for your 3 1/2 disks"));
     QCOMPARE(fixture.boxes.shown.first().title, QStringLiteral("System Message"));
     QCOMPARE(fixture.boxes.shown.first().style, 48);

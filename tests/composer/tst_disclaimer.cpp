@@ -155,7 +155,7 @@ void DisclaimerTest::firstStartShowsTheDisclaimer()
     QVERIFY(!window.Optlabel.at(0)->isVisible());
     // The flag is set by agreeing, not by being shown.
     QVERIFY(!fixture.firstStart.value);
-    QCOMPARE(window.txtver->text(), QStringLiteral("V 1.2"));
+    QCOMPARE(window.txtver->text(), QStringLiteral("V " QUILLET_VERSION));
 }
 
 void DisclaimerTest::agreementIsKeptAcrossStarts()

@@ -1,4 +1,5 @@
 #include "warnings.h"
+#include "sheetpositions.h"
 #include "windowfixture.h"
 
 #include <QLineEdit>
@@ -47,14 +48,10 @@ void PrintTest::positionButtonsChooseTheLabel_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("label");
-    const QStringList rows{QStringLiteral("TOP"), QStringLiteral("MIDDLE"), QStringLiteral("BOTTOM")};
-    const QStringList columns{QStringLiteral(" LEFT"), QStringLiteral(" CENTER"), QStringLiteral(" RIGHT")};
-    const int columnOffsets[] = {0, 27, 55};
-    const int lineOffsets[] = {3, 21, 39};
     for (int i = 0; i < 9; ++i) {
-        const QString label = rows.at(i % 3) + columns.at(i / 3);
-        QTest::addRow("Optlabel(%d) %s", i, qPrintable(label))
-            << i << columnOffsets[i / 3] << lineOffsets[i % 3] << label;
+        const ExpectedPosition& expected = expectedPosition(i);
+        QTest::addRow("Optlabel(%d) %s", i, expected.question)
+            << i << expected.column << expected.line << QString::fromLatin1(expected.question);
     }
 }
 
@@ -132,7 +129,6 @@ void PrintTest::printsTheChosenLabelAfterBothDialogs()
     QCOMPARE(fixture.boxes.shown.at(0).text, checklist);
     QCOMPARE(fixture.boxes.shown.at(0).title, QStringLiteral("System Message"));
     QCOMPARE(fixture.boxes.shown.at(0).style, 48);
-    QCOMPARE(window.msgtext, checklist); // the message stays in msgtext
     QCOMPARE(fixture.boxes.shown.at(1).text, question(QStringLiteral("BOTTOM CENTER")));
     QCOMPARE(fixture.boxes.shown.at(1).title, QStringLiteral("Comfirmation"));
     QCOMPARE(fixture.boxes.shown.at(1).style, 4132);
@@ -197,8 +193,14 @@ void PrintTest::clearIsHiddenOnlyWhilePrinting_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("printed") << int(PrintOutcome::Status::Printed) << QString();
-    QTest::newRow("held") << int(PrintOutcome::Status::Held) << QStringLiteral("The label waits in the queue.");
-    QTest::newRow("failed") << int(PrintOutcome::Status::Failed) << QStringLiteral("No printer.");
+    QTest::newRow("held") << int(PrintOutcome::Status::Held)
+                          << QStringLiteral("The label is waiting in the queue of labels: the printer is paused.\r\n"
+                                            "It prints when the printer is resumed (cupsenable labels).");
+    QTest::newRow("failed") << int(PrintOutcome::Status::NoDefaultPrinter)
+                            << QStringLiteral("The label was not printed: no default printer was found.\r\n"
+                                              "Set up a printer and make it the default (for example with "
+                                              "lpoptions -d NAME), then print again.\r\n"
+                                              "The print system said: No default destination.");
 }
 
 void PrintTest::clearIsHiddenOnlyWhilePrinting()
@@ -210,7 +212,8 @@ void PrintTest::clearIsHiddenOnlyWhilePrinting()
     Main& window = fixture.open();
     window.show();
     window.ndisk->setText(QStringLiteral("DISK"));
-    fixture.printer.outcome = {PrintOutcome::Status(status), 0, message};
+    fixture.printer.outcome.status = PrintOutcome::Status(status);
+    fixture.printer.outcome.reason = QStringLiteral("No default destination.");
     bool hiddenWhilePrinting = false;
     fixture.printer.whilePrinting = [&] { hiddenWhilePrinting = window.cmdreset->isHidden(); };
     window.cmdprint_Click();

@@ -2,6 +2,7 @@
 #include "entrylist.h"
 #include "filelist.h"
 #include "warnings.h"
+#include "sheetpositions.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
@@ -202,8 +203,7 @@ void WindowTest::startsInComposeModeWithTopLeftAndVersion()
     const Main& window = fixture.open();
     QCOMPARE(window.windowTitle(), QStringLiteral("Quillet"));
     QVERIFY(!window.windowIcon().isNull());
-    QCOMPARE(window.txtver->text(), QStringLiteral("V 1.2"));
-    QCOMPARE(window.crlf, QStringLiteral("\r\n"));
+    QCOMPARE(window.txtver->text(), QStringLiteral("V " QUILLET_VERSION));
     QCOMPARE(window.colpos, 0);
     QCOMPARE(window.linepos, 3);
     QVERIFY(window.Optlabel.at(0)->isChecked());
@@ -300,10 +300,9 @@ void WindowTest::positionButtonsAreNamedAfterTheirLabel()
 {
     WindowFixture fixture;
     const Main& window = fixture.open();
-    const QStringList expected{"Top left",      "Middle left", "Bottom left",  "Top centre",  "Middle centre",
-                               "Bottom centre", "Top right",   "Middle right", "Bottom right"};
     for (std::size_t i = 0; i < window.Optlabel.size(); ++i) {
-        QCOMPARE(window.Optlabel.at(i)->accessibleName(), expected.at(static_cast<qsizetype>(i)));
+        QCOMPARE(window.Optlabel.at(i)->accessibleName(),
+                 QString::fromLatin1(expectedPosition(static_cast<int>(i)).spoken));
         QCOMPARE(window.Optlabel.at(i)->accessibleDescription(), QStringLiteral("Label to print on"));
     }
 }

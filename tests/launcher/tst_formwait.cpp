@@ -96,8 +96,9 @@ void FormWaitTest::mainNotStarted()
 
     const StartOutcome outcome = startMain(directory);
     QVERIFY(!outcome.started);
-    QVERIFY2(outcome.message.contains(program), qPrintable(outcome.message));
-    QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
+    const QString message = startFailureMessage(outcome);
+    QVERIFY2(message.contains(program), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
 }
 
 void FormWaitTest::tickWithoutMainShowsBoxOnceThenFinishes()

@@ -1,5 +1,5 @@
 #include "labelpage.h"
-#include "printcommand.h"
+#include "labelpositions.h"
 #include "warnings.h"
 
 #include <QTest>

@@ -5,6 +5,7 @@
 
 #include "messagestyle.h"
 #include "platform.h"
+#include "printer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -32,7 +33,7 @@ public:
         if (whileOpen) {
             whileOpen(shown.last());
         }
-        if ((style & 0xF) != 4) {
+        if (MessageStyle::decode(style).buttons != MessageStyle::Buttons::YesNo) {
             return AnswerOk;
         }
         return answers.isEmpty() ? AnswerYes : answers.dequeue();
@@ -55,14 +56,15 @@ public:
         if (whilePrinting) {
             whilePrinting();
         }
-        if (outcome.status != PrintOutcome::Status::Failed) {
+        if (outcome.accepted()) {
             jobs.append({title, document});
         }
         return outcome;
     }
 
     QList<PrintedJob> jobs;
-    PrintOutcome outcome{PrintOutcome::Status::Printed, 1, {}};
+    // What the next print reports: accepted as job 1 on "labels" unless told otherwise.
+    PrintOutcome outcome{PrintOutcome::Status::Printed, 1, QStringLiteral("labels"), {}, {}};
     std::function<void()> whilePrinting;
 };
 

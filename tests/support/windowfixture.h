@@ -8,8 +8,10 @@
 
 namespace quillet::testing {
 
-// A window over fake boxes, printer and volumes, started in a temporary
-// current directory. The disclaimer has been agreed to unless told otherwise.
+// A window over fake boxes and volumes, started in a temporary current
+// directory, printing on the fake printer unless given another (the real CUPS
+// printer, for the tests against a print server of their own). The disclaimer
+// has been agreed to unless told otherwise.
 struct WindowFixture {
     FakeBoxes boxes;
     FakePrinter printer;
@@ -18,9 +20,11 @@ struct WindowFixture {
     QTemporaryDir directory;
     std::unique_ptr<Main> window;
 
-    Main& open()
+    Main& open() { return open(printer); }
+
+    Main& open(Printer& with)
     {
-        window = std::make_unique<Main>(Platform{boxes, printer, volumes, firstStart, directory.path()});
+        window = std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, directory.path()});
         return *window;
     }
 };

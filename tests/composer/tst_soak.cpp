@@ -9,11 +9,12 @@
 
 #include "cupsprinter.h"
 #include "entrylist.h"
-#include "fakes.h"
 #include "labelpage.h"
 #include "mainwindow.h"
 #include "privatecups.h"
+#include "sheetpositions.h"
 #include "warnings.h"
+#include "windowfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,10 +52,6 @@ constexpr qint64 allowedGrowthKiB = 2 * 1024;
 // machine; the wait is for a loaded one.
 constexpr int allPrintedWait = 240000;
 
-// Optlabel(i) stands in column i / 3 and row i % 3 of the sheet.
-constexpr std::array<int, 3> columns{0, 27, 55};
-constexpr std::array<int, 3> lines{3, 21, 39};
-
 int positionOf(int label) { return (label - 1) % 9; }
 
 QString diskNameOf(int label) { return QStringLiteral("DISK %1").arg(label); }
@@ -62,10 +59,9 @@ QString diskNameOf(int label) { return QStringLiteral("DISK %1").arg(label); }
 // The page the server must receive for label number `label` (from 1).
 QByteArray expectedDocument(int label)
 {
-    const auto position = static_cast<std::size_t>(positionOf(label));
     LabelJob job;
-    job.column = columns.at(position / 3);
-    job.line = lines.at(position % 3);
+    job.column = expectedPosition(positionOf(label)).column;
+    job.line = expectedPosition(positionOf(label)).line;
     job.diskName = diskNameOf(label);
     job.entries = {QStringLiteral("AUTOEXEC"), QStringLiteral("COMMAND")};
     job.comments.at(0) = QStringLiteral("start-up");
@@ -120,11 +116,8 @@ private:
 
     PrivateCups cups;
     CupsPrinter printer;
-    FakeBoxes boxes;
-    FakeVolumes volumes;
-    FakeFirstStart firstStart{true};
-    QTemporaryDir directory;
-    std::unique_ptr<Main> window;
+    WindowFixture fixture;
+    Main* window = nullptr;
 };
 
 void SoakTest::initTestCase()
@@ -144,9 +137,9 @@ void SoakTest::initTestCase()
 void SoakTest::init()
 {
     failOnStrayWarnings();
-    window = std::make_unique<Main>(Platform{boxes, printer, volumes, firstStart, directory.path()});
+    window = &fixture.open(printer);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
 bool SoakTest::printLabelNumber(int label, QString& failure)
@@ -159,12 +152,12 @@ bool SoakTest::printLabelNumber(int label, QString& failure)
     window->Optlabel.at(static_cast<std::size_t>(positionOf(label)))->click();
     window->cmdprint->click();
     // The checklist and the question, and nothing after them.
-    const bool printed = boxes.shown.size() == 2;
+    const bool printed = fixture.boxes.shown.size() == 2;
     if (!printed) {
-        failure = QStringLiteral("label %1: ").arg(label) + boxes.shown.last().text;
+        failure = QStringLiteral("label %1: ").arg(label) + fixture.boxes.shown.last().text;
     }
     // The fake's record is the test's, not the program's: it must not grow.
-    boxes.shown.clear();
+    fixture.boxes.shown.clear();
     // The window repaints between one label and the next, as between a
     // user's clicks.
     QCoreApplication::processEvents();

@@ -6,12 +6,13 @@
 
 #include "cupsprinter.h"
 #include "entrylist.h"
-#include "fakes.h"
 #include "labelpage.h"
 #include "mainwindow.h"
 #include "messagestyle.h"
 #include "privatecups.h"
+#include "sheetpositions.h"
 #include "warnings.h"
+#include "windowfixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -32,31 +33,12 @@ const QString diskName = QStringLiteral("SYSTEM DISK 1");
 
 constexpr int jobWait = 20000;
 
-struct Position {
-    int column;
-    int line;
-    const char* name; // as the print question gives it
-};
-
-// Optlabel(i) stands in column i / 3 and row i % 3 of the sheet.
-constexpr std::array<Position, 9> positions{{
-    {0, 3, "TOP LEFT"},
-    {0, 21, "MIDDLE LEFT"},
-    {0, 39, "BOTTOM LEFT"},
-    {27, 3, "TOP CENTER"},
-    {27, 21, "MIDDLE CENTER"},
-    {27, 39, "BOTTOM CENTER"},
-    {55, 3, "TOP RIGHT"},
-    {55, 21, "MIDDLE RIGHT"},
-    {55, 39, "BOTTOM RIGHT"},
-}};
-
 // The page the server must receive for the label typed by compose().
 QByteArray expectedDocument(int index)
 {
     LabelJob job;
-    job.column = positions.at(static_cast<std::size_t>(index)).column;
-    job.line = positions.at(static_cast<std::size_t>(index)).line;
+    job.column = expectedPosition(index).column;
+    job.line = expectedPosition(index).line;
     job.diskName = diskName;
     job.entries = {QStringLiteral("AUTOEXEC"), QStringLiteral("COMMAND")};
     job.comments.at(0) = QStringLiteral("start-up");
@@ -106,11 +88,8 @@ private:
 
     PrivateCups cups;
     CupsPrinter printer;
-    FakeBoxes boxes;
-    FakeVolumes volumes;
-    FakeFirstStart firstStart{true};
-    QTemporaryDir directory;
-    std::unique_ptr<Main> window;
+    std::unique_ptr<WindowFixture> fixture;
+    Main* window = nullptr;
 };
 
 void PrintWindowTest::initTestCase()
@@ -126,17 +105,18 @@ void PrintWindowTest::init()
 {
     failOnStrayWarnings();
     QVERIFY2(cups.setDefault(queue), qPrintable(cups.error()));
-    boxes = FakeBoxes();
-    window = std::make_unique<Main>(Platform{boxes, printer, volumes, firstStart, directory.path()});
+    fixture = std::make_unique<WindowFixture>();
+    window = &fixture->open(printer);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
 // Whatever a test broke, the next one finds the server running, its queue
 // enabled, accepting and the default, and no job waiting.
 void PrintWindowTest::cleanup()
 {
-    window.reset();
+    window = nullptr;
+    fixture.reset();
     if (!cups.isRunning()) {
         cups.start();
     }
@@ -176,8 +156,8 @@ QByteArray PrintWindowTest::printedText(int job)
 void PrintWindowTest::everyPositionLandsItsExactPage_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < static_cast<int>(positions.size()); ++i) {
-        QTest::addRow("Optlabel(%d) %s", i, positions.at(static_cast<std::size_t>(i)).name) << i;
+    for (int i = 0; i < static_cast<int>(expectedPositions.size()); ++i) {
+        QTest::addRow("Optlabel(%d) %s", i, expectedPosition(i).question) << i;
     }
 }
 
@@ -191,9 +171,9 @@ void PrintWindowTest::everyPositionLandsItsExactPage()
     QCOMPARE(printedText(job), expectedDocument(index));
 
     // The checklist and the question, and nothing after them.
-    QCOMPARE(boxes.shown.size(), 2);
-    QCOMPARE(boxes.shown.at(1).text, QStringLiteral("You are about to print on the ")
-                                         + QLatin1String(positions.at(static_cast<std::size_t>(index)).name)
+    QCOMPARE(fixture->boxes.shown.size(), 2);
+    QCOMPARE(fixture->boxes.shown.at(1).text, QStringLiteral("You are about to print on the ")
+                                         + QLatin1String(expectedPosition(index).question)
                                          + QStringLiteral(" label"));
     QVERIFY(window->cmdreset->isVisible());
 }
@@ -224,10 +204,10 @@ void PrintWindowTest::failureIsShownAndTheLabelPrintsAgain()
     }
 
     const int held = clickPrint();
-    QCOMPARE(boxes.shown.size(), 3);
-    QCOMPARE(boxes.shown.last().title, QStringLiteral("System Message"));
-    QCOMPARE(boxes.shown.last().style, static_cast<int>(StyleMessage));
-    QVERIFY2(boxes.shown.last().text.contains(message), qPrintable(boxes.shown.last().text));
+    QCOMPARE(fixture->boxes.shown.size(), 3);
+    QCOMPARE(fixture->boxes.shown.last().title, QStringLiteral("System Message"));
+    QCOMPARE(fixture->boxes.shown.last().style, static_cast<int>(StyleMessage));
+    QVERIFY2(fixture->boxes.shown.last().text.contains(message), qPrintable(fixture->boxes.shown.last().text));
     QVERIFY(window->cmdreset->isVisible());
 
     // Only a paused printer keeps the job; otherwise nothing is queued.
@@ -253,7 +233,7 @@ void PrintWindowTest::failureIsShownAndTheLabelPrintsAgain()
     const int job = clickPrint();
     QVERIFY(job > 0);
     QCOMPARE(printedText(job), expectedDocument(bottomCentre));
-    QCOMPARE(boxes.shown.size(), 5);
+    QCOMPARE(fixture->boxes.shown.size(), 5);
     QVERIFY(window->cmdreset->isVisible());
 }
 

@@ -124,6 +124,7 @@ enum class Failure { NoServer, NoDefault, DefaultGone, Refusing, CutOffOnTheWay 
 } // namespace
 
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(quillet::PrintOutcome::Status)
 
 class CupsPrinterTest : public QObject {
     Q_OBJECT
@@ -223,7 +224,7 @@ void CupsPrinterTest::documentArrivesByteForByte()
 
     const PrintOutcome outcome = printLabel(printer, job);
     QCOMPARE(outcome.status, PrintOutcome::Status::Printed);
-    QCOMPARE(outcome.message, QString());
+    QCOMPARE(printMessage(outcome), QString());
     QVERIFY(outcome.jobId > 0);
 
     QCOMPARE(printedText(outcome.jobId), document);
@@ -319,26 +320,29 @@ void CupsPrinterTest::userCalibrationInLpoptionsApplies()
 void CupsPrinterTest::failureSaysWhatAndLeavesNoJob_data()
 {
     QTest::addColumn<Failure>("failure");
+    QTest::addColumn<PrintOutcome::Status>("status");
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no server running") << Failure::NoServer << QStringLiteral("no print server is running at ")
-                                       << QString();
-    QTest::newRow("no default printer") << Failure::NoDefault << QStringLiteral("no default printer was found")
+    QTest::newRow("no server running") << Failure::NoServer << PrintOutcome::Status::NoServer
+                                       << QStringLiteral("no print server is running at ") << QString();
+    QTest::newRow("no default printer") << Failure::NoDefault << PrintOutcome::Status::NoDefaultPrinter
+                                        << QStringLiteral("no default printer was found")
                                         << QStringLiteral("No default destination.");
     QTest::newRow("default in lpoptions deleted")
-        << Failure::DefaultGone << QStringLiteral("no default printer was found")
-        << QStringLiteral("default destination that does not exist");
+        << Failure::DefaultGone << PrintOutcome::Status::NoDefaultPrinter
+        << QStringLiteral("no default printer was found") << QStringLiteral("default destination that does not exist");
     QTest::newRow("printer refusing jobs")
-        << Failure::Refusing << QStringLiteral("the printer labels is not accepting jobs")
-        << QStringLiteral("is not accepting jobs.");
+        << Failure::Refusing << PrintOutcome::Status::NotAccepting
+        << QStringLiteral("the printer labels is not accepting jobs") << QStringLiteral("is not accepting jobs.");
     QTest::newRow("job cut off on the way")
-        << Failure::CutOffOnTheWay << QStringLiteral("the job to labels failed on the way and was cancelled")
-        << QString();
+        << Failure::CutOffOnTheWay << PrintOutcome::Status::FailedOnTheWay
+        << QStringLiteral("the job to labels failed on the way and was cancelled") << QString();
 }
 
 void CupsPrinterTest::failureSaysWhatAndLeavesNoJob()
 {
     QFETCH(Failure, failure);
+    QFETCH(PrintOutcome::Status, status);
     QFETCH(QString, what);
     QFETCH(QString, reason);
     QByteArray document = labelDocument(labelPage(sampleJob(0, 3, QStringLiteral("FAILS"))));
@@ -362,12 +366,14 @@ void CupsPrinterTest::failureSaysWhatAndLeavesNoJob()
 
     const QList<QueuedJob> before = cups.isRunning() ? cups.allJobs() : QList<QueuedJob>();
     const PrintOutcome outcome = printer.print(QStringLiteral("Quillet label FAILS"), document);
-    QCOMPARE(outcome.status, PrintOutcome::Status::Failed);
-    QVERIFY2(outcome.message.contains(QStringLiteral("The label was not printed: ") + what),
-             qPrintable(outcome.message));
-    QVERIFY2(outcome.message.contains(QStringLiteral("\r\nThe print system said: ")), qPrintable(outcome.message));
-    QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
-    QVERIFY2(!outcome.message.endsWith(QStringLiteral("said: ")), qPrintable(outcome.message));
+    QCOMPARE(outcome.status, status);
+    QVERIFY(!outcome.accepted());
+    // Worded as the user reads it.
+    const QString message = printMessage(outcome);
+    QVERIFY2(message.contains(QStringLiteral("The label was not printed: ") + what), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("\r\nThe print system said: ")), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY2(!message.endsWith(QStringLiteral("said: ")), qPrintable(message));
 
     if (failure == Failure::CutOffOnTheWay) {
         // The job was made, then cancelled.
@@ -393,7 +399,7 @@ void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()
     const PrintOutcome outcome = printer.print(QStringLiteral("Quillet label WAITS"), document);
     QCOMPARE(outcome.status, PrintOutcome::Status::Held);
     QVERIFY(outcome.jobId > 0);
-    QCOMPARE(outcome.message, QStringLiteral("The label is waiting in the queue of labels: the printer is paused.\r\n"
+    QCOMPARE(printMessage(outcome), QStringLiteral("The label is waiting in the queue of labels: the printer is paused.\r\n"
                                              "It prints when the printer is resumed (cupsenable labels)."));
     const QList<QueuedJob> active = cups.activeJobs();
     QCOMPARE(active.size(), 1);

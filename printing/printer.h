@@ -1,0 +1,48 @@
+#pragma once
+
+// Handing a label to the print system. The printer reports *what* happened
+// (an outcome: which failure, the printer's name, the print system's own
+// reason) and printMessage() alone words it for the user, so the wording is
+// tested without a print server and an adapter never builds a text.
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillet {
+
+// What became of one document handed to the print system.
+struct PrintOutcome {
+    enum class Status {
+        Printed,          // accepted by the printer's queue
+        Held,             // accepted, but the printer is paused: it waits in the queue
+        NoLibrary,        // the print system's client library could not be loaded
+        NoServer,         // no print server answers at `server`
+        NoAnswer,         // the print server took the connection and then did not answer in time
+        NoDefaultPrinter, // none set up, or the user's default is gone
+        NotAccepting,     // the printer refuses jobs
+        Refused,          // the printer did not take the job for another reason
+        FailedOnTheWay,   // the job was made, then failed on its way and was cancelled
+        Cancelled,        // the program stopped the job before it was complete
+    };
+    Status status = Status::Printed;
+    int jobId = 0;   // the print system's number for an accepted job
+    QString printer; // the destination's name, once known
+    QString server;  // where the print server was looked for
+    QString reason;  // the print system's own words
+
+    // The job is in a queue: printed now, or once the printer is resumed.
+    bool accepted() const { return status == Status::Printed || status == Status::Held; }
+};
+
+// The message the user is shown for `outcome`; empty when it was printed.
+QString printMessage(const PrintOutcome& outcome);
+
+// The default printer, as one plain-text job per document.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    // Sends `document` (UTF-8 plain text) as one job named `title`.
+    virtual PrintOutcome print(const QString& title, const QByteArray& document) = 0;
+};
+
+} // namespace quillet

@@ -1,0 +1,61 @@
+#include "messagetext.h"
+#include "printer.h"
+
+namespace quillet {
+
+namespace {
+
+QString notPrinted(const QString& what, const QString& toDo, const QString& reason)
+{
+    return QStringLiteral("The label was not printed: ") + what + crlf + toDo + crlf
+           + QStringLiteral("The print system said: ") + reason;
+}
+
+} // namespace
+
+QString printMessage(const PrintOutcome& outcome)
+{
+    const QString& printer = outcome.printer;
+    switch (outcome.status) {
+    case PrintOutcome::Status::Printed: return {};
+    case PrintOutcome::Status::Held:
+        return QStringLiteral("The label is waiting in the queue of ") + printer
+               + QStringLiteral(": the printer is paused.") + crlf
+               + QStringLiteral("It prints when the printer is resumed (cupsenable ") + printer + QStringLiteral(").");
+    case PrintOutcome::Status::NoLibrary:
+        return notPrinted(QStringLiteral("the print system's library could not be loaded."),
+                          QStringLiteral("Install CUPS's client library (Debian: libcups2), then print again."),
+                          outcome.reason);
+    case PrintOutcome::Status::NoServer:
+        return notPrinted(QStringLiteral("no print server is running at ") + outcome.server + QStringLiteral("."),
+                          QStringLiteral("Start the print service (CUPS), then print again."), outcome.reason);
+    case PrintOutcome::Status::NoAnswer:
+        return QStringLiteral("The print server does not answer (") + outcome.server + QStringLiteral(").") + crlf
+               + QStringLiteral("The label was not printed. Check that the print service (CUPS) is running, then "
+                                "print again.");
+    case PrintOutcome::Status::NoDefaultPrinter:
+        // The reason tells "none set up" from "the one named in lpoptions is gone".
+        return notPrinted(QStringLiteral("no default printer was found."),
+                          QStringLiteral("Set up a printer and make it the default (for example with "
+                                         "lpoptions -d NAME), then print again."),
+                          outcome.reason);
+    case PrintOutcome::Status::NotAccepting:
+        return notPrinted(QStringLiteral("the printer ") + printer + QStringLiteral(" is not accepting jobs."),
+                          QStringLiteral("Let it accept jobs again (cupsaccept ") + printer
+                              + QStringLiteral("), then print again."),
+                          outcome.reason);
+    case PrintOutcome::Status::Refused:
+        return notPrinted(QStringLiteral("the printer ") + printer + QStringLiteral(" did not take the job."),
+                          QStringLiteral("Check the printer, then print again."), outcome.reason);
+    case PrintOutcome::Status::FailedOnTheWay:
+        return notPrinted(QStringLiteral("the job to ") + printer
+                              + QStringLiteral(" failed on the way and was cancelled."),
+                          QStringLiteral("Check the printer, then print again."), outcome.reason);
+    case PrintOutcome::Status::Cancelled:
+        return notPrinted(QStringLiteral("it was cancelled before it was complete."),
+                          QStringLiteral("Print again."), outcome.reason);
+    }
+    return {};
+}
+
+} // namespace quillet
