@@ -1,0 +1,123 @@
+// What the user reads for each outcome of a print, and the nine labels'
+// names and offsets against the tests' own table. No print server: the
+// printer's outcomes are made here as the adapter reports them.
+
+#include "labelpositions.h"
+#include "printer.h"
+#include "sheetpositions.h"
+#include "warnings.h"
+
+#include <QTest>
+
+using namespace quillet;
+using namespace quillet::testing;
+
+Q_DECLARE_METATYPE(quillet::PrintOutcome::Status)
+
+class PrintMessageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { failOnStrayWarnings(); }
+    void outcomeIsWorded_data();
+    void outcomeIsWorded();
+    void positionsAreTheSheets();
+    void labelNames_data();
+    void labelNames();
+};
+
+void PrintMessageTest::outcomeIsWorded_data()
+{
+    QTest::addColumn<PrintOutcome::Status>("status");
+    QTest::addColumn<QString>("message");
+    using Status = PrintOutcome::Status;
+    QTest::newRow("printed: nothing to say") << Status::Printed << QString();
+    QTest::newRow("held: waits for the printer")
+        << Status::Held
+        << QStringLiteral("The label is waiting in the queue of labels: the printer is paused.\r\n"
+                          "It prints when the printer is resumed (cupsenable labels).");
+    QTest::newRow("no library")
+        << Status::NoLibrary
+        << QStringLiteral("The label was not printed: the print system's library could not be loaded.\r\n"
+                          "Install CUPS's client library (Debian: libcups2), then print again.\r\n"
+                          "The print system said: REASON");
+    QTest::newRow("no server: names where it was looked for")
+        << Status::NoServer
+        << QStringLiteral("The label was not printed: no print server is running at /run/cups/cups.sock.\r\n"
+                          "Start the print service (CUPS), then print again.\r\n"
+                          "The print system said: REASON");
+    QTest::newRow("server silent")
+        << Status::NoAnswer
+        << QStringLiteral("The print server does not answer (/run/cups/cups.sock).\r\n"
+                          "The label was not printed. Check that the print service (CUPS) is running, then print "
+                          "again.");
+    QTest::newRow("no default printer")
+        << Status::NoDefaultPrinter
+        << QStringLiteral("The label was not printed: no default printer was found.\r\n"
+                          "Set up a printer and make it the default (for example with lpoptions -d NAME), then "
+                          "print again.\r\n"
+                          "The print system said: REASON");
+    QTest::newRow("not accepting: names the printer and the cure")
+        << Status::NotAccepting
+        << QStringLiteral("The label was not printed: the printer labels is not accepting jobs.\r\n"
+                          "Let it accept jobs again (cupsaccept labels), then print again.\r\n"
+                          "The print system said: REASON");
+    QTest::newRow("refused")
+        << Status::Refused
+        << QStringLiteral("The label was not printed: the printer labels did not take the job.\r\n"
+                          "Check the printer, then print again.\r\n"
+                          "The print system said: REASON");
+    QTest::newRow("failed on the way")
+        << Status::FailedOnTheWay
+        << QStringLiteral("The label was not printed: the job to labels failed on the way and was cancelled.\r\n"
+                          "Check the printer, then print again.\r\n"
+                          "The print system said: REASON");
+}
+
+void PrintMessageTest::outcomeIsWorded()
+{
+    QFETCH(PrintOutcome::Status, status);
+    QFETCH(QString, message);
+    PrintOutcome outcome;
+    outcome.status = status;
+    outcome.printer = QStringLiteral("labels");
+    outcome.server = QStringLiteral("/run/cups/cups.sock");
+    outcome.reason = QStringLiteral("REASON");
+    QCOMPARE(printMessage(outcome), message);
+}
+
+void PrintMessageTest::positionsAreTheSheets()
+{
+    QCOMPARE(labelPositions.size(), expectedPositions.size());
+    for (int i = 0; i < labelCount; ++i) {
+        const LabelPosition& position = labelPositions.at(static_cast<std::size_t>(i));
+        const ExpectedPosition& expected = expectedPosition(i);
+        QCOMPARE(position.column, expected.column);
+        QCOMPARE(position.line, expected.line);
+        QCOMPARE(position.questionName.toString(), QString::fromLatin1(expected.question));
+        QCOMPARE(position.accessibleName.toString(), QString::fromLatin1(expected.spoken));
+        QCOMPARE(labelIndex(expected.column, expected.line), i);
+    }
+}
+
+void PrintMessageTest::labelNames_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("top left") << 0 << 3 << QStringLiteral("TOP LEFT");
+    QTest::newRow("bottom right") << 55 << 39 << QStringLiteral("BOTTOM RIGHT");
+    QTest::newRow("a column between labels names none") << 54 << 3 << QString();
+    QTest::newRow("a line between labels names none") << 0 << 4 << QString();
+}
+
+void PrintMessageTest::labelNames()
+{
+    QFETCH(int, column);
+    QFETCH(int, line);
+    QFETCH(QString, name);
+    QCOMPARE(labelName(column, line), name);
+    QCOMPARE(labelIndex(column, line) < 0, name.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(PrintMessageTest)
+#include "tst_printmessage.moc"
