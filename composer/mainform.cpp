@@ -3,6 +3,7 @@
 // order. What the window does is in mainwindow.cpp.
 
 #include "appicon.h"
+#include "characterlimit.h"
 #include "directorylist.h"
 #include "entrylist.h"
 #include "filelist.h"
@@ -67,7 +68,9 @@ QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, cons
     auto* edit = named(new QLineEdit(parent), name);
     edit->setGeometry(box);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setMaxLength(maxLength);
+    // Counted in characters: the box's own length counts UTF-16 units.
+    edit->setMaxLength(CharacterLimit::unitsFor(maxLength));
+    edit->setValidator(new CharacterLimit(maxLength, edit));
     return edit;
 }
 
