@@ -7,16 +7,19 @@
 //     characters;
 //   - no line holds a character a text printer would act on (C0 and C1
 //     controls, DEL) or a surrogate, so nothing outside the BMP;
+//   - every line is in Unicode normalization form C, so a letter and its
+//     combining accent are one character;
+//   - no line holds a character that would print as nothing or an empty box:
+//     a format character (general category Cf) or U+2028 or U+2029;
 //   - the document sent to the printer has one line feed per line;
 //   - nothing crashes or trips the address and undefined-behaviour checks.
 // A broken rule prints the job and aborts, so libFuzzer keeps the input.
 
 #include "labelpage.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
 namespace {
@@ -40,6 +43,11 @@ QString decode(const std::string& bytes, bool utf16)
 }
 
 bool isControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+bool isInvisible(QChar c)
+{
+    return c.category() == QChar::Other_Format || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+}
 
 QString escaped(const QString& text)
 {
@@ -94,9 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.size() > job.column + quillet::labelWidth) {
             broken(job, page, "no line past the label's right edge", i);
         }
+        if (line != line.normalized(QString::NormalizationForm_C)) {
+            broken(job, page, "every line in normalization form C", i);
+        }
         for (const QChar c : line) {
             if (isControl(c.unicode())) {
                 broken(job, page, "no control character", i);
+            }
+            if (isInvisible(c)) {
+                broken(job, page, "no format character, no line or paragraph separator", i);
             }
             if (c.isSurrogate()) {
                 broken(job, page, "nothing outside the Basic Multilingual Plane", i);

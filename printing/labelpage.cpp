@@ -8,6 +8,17 @@ namespace {
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Characters that take no place where the text reads, so that the filter's
+// empty box for them would be the only sign they are there: format characters
+// (joiners, direction marks, a byte-order mark) and the line and paragraph
+// separators.
+bool isInvisible(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Format || category == QChar::Separator_Line
+           || category == QChar::Separator_Paragraph;
+}
+
 QString spaces(qsizetype count) { return QString(std::max<qsizetype>(count, 0), QLatin1Char(' ')); }
 
 // No line reaches past its label's right edge, so nothing lands on the
@@ -33,14 +44,24 @@ int roundHalfToEven(double value)
 
 QString printable(const QString& text)
 {
+    // The filter gives every code point a cell, so a letter and its combining
+    // accent are put together first; text already in form C is left as it is.
+    // A mark with no composed form (q and an acute) keeps a cell of its own,
+    // beside its letter, as the filter prints it. Normalizing comes before
+    // the replacing: it can give a character outside the BMP (a compatibility
+    // ideograph such as U+FA6C stands for one in plane 2) or change a text's
+    // length (U+0958 is two code points in form C), and the cells are counted
+    // in what is printed. A "?" never composes with what follows it, so the
+    // result stays in form C.
+    const QString composed = text.normalized(QString::NormalizationForm_C);
     QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+    result.reserve(composed.size());
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const QChar c = composed.at(i);
+        if (c.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate()) {
             ++i; // one character outside the BMP, one cell
             result += QLatin1Char('?');
-        } else if (c.isSurrogate() || isControl(c.unicode())) {
+        } else if (c.isSurrogate() || isControl(c.unicode()) || isInvisible(c)) {
             result += QLatin1Char('?');
         } else {
             result += c;
@@ -65,8 +86,12 @@ QStringList labelPage(const LabelJob& job)
     for (int i = 0; i < printLines; ++i) {
         const QString entry = printable(job.entries.at(static_cast<std::size_t>(i)));
         const QString comment = printable(job.comments.at(static_cast<std::size_t>(i)));
-        // A long entry is followed directly by its comment.
-        page += cutAtEdge(spaces(job.column) + entry + spaces(entryField - entry.size()) + comment, job.column);
+        // A long entry is followed directly by its comment. The line is put in
+        // form C once more for that join alone: a comment that begins with a
+        // combining mark goes onto the entry's last letter. The padding is
+        // spaces, which nothing composes with.
+        page +=
+            cutAtEdge(printable(spaces(job.column) + entry + spaces(entryField - entry.size()) + comment), job.column);
     }
     return page;
 }

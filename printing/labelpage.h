@@ -32,9 +32,13 @@ QStringList labelPage(const LabelJob& job);
 // The page as sent to the printer: each line followed by a line feed, UTF-8.
 QByteArray labelDocument(const QStringList& page);
 
-// A text as it can be printed: each character a text printer would act on
-// instead of printing (C0 and C1 controls, DEL), and each character outside
-// the Basic Multilingual Plane, becomes one "?".
+// A text as it can be printed, one cell a character: first put in Unicode
+// normalization form C, so that a letter and its combining accent are one
+// character; then each character a text printer would act on instead of
+// printing (C0 and C1 controls, DEL), each that would print as nothing or an
+// empty box (format characters, U+2028 and U+2029), and each character
+// outside the Basic Multilingual Plane, becomes one "?". The result is in form
+// C.
 QString printable(const QString& text);
 
 // Rounds to the nearest whole number, a half going to the even neighbour.

@@ -141,6 +141,56 @@ void LabelPageTest::page_data()
             << j << expectedPage(3, sp(10) + QStringLiteral("Café"), lines);
     }
     {
+        // Zoë as Zoe and U+0308: three cells, centred at 11, not four at 10.
+        LabelJob j = job(0, 3, QStringLiteral("Zoe\u0308"));
+        j.entries[0] = QStringLiteral("Cafe\u0301");
+        j.comments[0] = QStringLiteral("e\u0301te\u0301");
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("Caf\u00e9      \u00e9t\u00e9");
+        QTest::newRow("decomposed accents are composed: name centred and entry padded as composed")
+            << j << expectedPage(3, sp(11) + QStringLiteral("Zo\u00eb"), lines);
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries[0] = QStringLiteral("q\u0301");
+        j.comments[0] = QStringLiteral("x");
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("q\u0301        x");
+        QTest::newRow("a mark with no composed form keeps a cell of its own")
+            << j << expectedPage(3, sp(10) + QStringLiteral("WORK"), lines);
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries[0] = QStringLiteral("TENLETTERE");
+        j.comments[0] = QStringLiteral("\u0301note");
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("TENLETTER\u00c9note");
+        QTest::newRow("a comment's leading mark goes onto the last letter of a ten-cell entry")
+            << j << expectedPage(3, sp(10) + QStringLiteral("WORK"), lines);
+    }
+    {
+        // U+0958 is two code points in form C; U+FA6C stands for U+242EE,
+        // outside the BMP.
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries[0] = QStringLiteral("\u0958");
+        j.comments[0] = QStringLiteral("\ufa6c!");
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("\u0915\u093c        ?!");
+        QTest::newRow("cells are counted in form C, outside the BMP too")
+            << j << expectedPage(3, sp(10) + QStringLiteral("WORK"), lines);
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("DI\ufeffSK"));
+        j.entries[0] = QStringLiteral("a\u200db");
+        j.comments[0] = QStringLiteral("one\u2028two\u2029\u200f");
+        j.entries[1] = QStringLiteral("soft\u00adhyphen");
+        QStringList lines = blankEntryLines(0);
+        lines[0] = QStringLiteral("a?b       one?two??");
+        lines[1] = QStringLiteral("soft?hyphen");
+        QTest::newRow("format characters and line and paragraph separators print as ?")
+            << j << expectedPage(3, sp(10) + QStringLiteral("DI?SK"), lines);
+    }
+    {
         LabelJob j = job(0, 3, QStringLiteral("  "));
         QTest::newRow("a name of spaces is printed as it is")
             << j << expectedPage(3, sp(12) + QStringLiteral("  "), blankEntryLines(0));
