@@ -74,6 +74,15 @@ QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, cons
     return edit;
 }
 
+// The width a text box needs to show `text` whole: the text, the box's frame,
+// its text margins and the room the cursor takes.
+int textBoxWidthFor(const QLineEdit* box, const QString& text)
+{
+    const QMargins margins = box->textMargins();
+    constexpr int frameAndInnerMargin = 2 * (2 + 2) + 2;
+    return box->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + frameAndInnerMargin;
+}
+
 // A caption as a screen reader speaks it: without its mnemonic marker.
 QString spoken(QString caption)
 {
@@ -137,6 +146,10 @@ void Main::createControls()
     Labdname =
         makeLabel(form, QStringLiteral("Labdname"), QStringLiteral("&Disk name (max 20)"), twips(360, 480, 1692, 252));
     ndisk = makeTextBox(form, QStringLiteral("ndisk"), 20, twips(120, 840, 2172, 288));
+    // Wide enough for a whole name of 20 capitals in the form's font, so none
+    // scrolls out of view; it may reach a little over the picture's margin.
+    ndisk->resize(std::max(ndisk->width(), textBoxWidthFor(ndisk, QStringLiteral("ABCDEFGHIJKLMNOPQRST"))),
+                  ndisk->height());
     Labdname->setBuddy(ndisk);
 
     labelopt =

@@ -131,12 +131,29 @@ void Main::enterDisclaimerMode()
 {
     setShown(disclaimerControls(), true);
     setShown(sheetControls(), false);
+    // What lies under the disclaimer cannot be reached by Tab or a mnemonic
+    // while it shows; it comes back as it was.
+    const std::vector<QWidget*> shown = disclaimerControls();
+    for (QWidget* control : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (std::find(shown.begin(), shown.end(), control) == shown.end() && control->isEnabled()) {
+            control->setEnabled(false);
+            underDisclaimer_.emplace_back(control);
+        }
+    }
+    mnuabout->setEnabled(false);
     txtdisc->raise();
     txtdisc->setFocus();
 }
 
 void Main::leaveDisclaimerMode()
 {
+    for (const QPointer<QWidget>& control : underDisclaimer_) {
+        if (control) {
+            control->setEnabled(true);
+        }
+    }
+    underDisclaimer_.clear();
+    mnuabout->setEnabled(true);
     setShown(sheetControls(), true);
     setShown(disclaimerControls(), false);
 }

@@ -15,6 +15,7 @@
 #include "printer.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <vector>
 
@@ -135,6 +136,7 @@ private:
     static void setShown(const std::vector<QWidget*>& controls, bool shown);
 
     Platform platform_;
+    std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
     bool pickerPrepared_ = false;
 };

@@ -118,6 +118,7 @@ private slots:
     void startsInComposeModeWithTopLeftAndVersion();
     void modesShowAndHideExactlyTheirControls();
     void textBoxesStopAtTheirMaximumLength();
+    void limitsCountCharactersNotUnits();
     void windowHasFixedSizeAndNoMaximize();
     void everyReachableControlHasAnAccessibleName();
     void positionButtonsAreNamedAfterTheirLabel();
@@ -253,6 +254,34 @@ void WindowTest::textBoxesStopAtTheirMaximumLength()
     }
     QCOMPARE(window.txtcomm1.at(3)->text(), QString(15, QChar(0xE9)));
     QCOMPARE(window.ndisk->alignment(), Qt::AlignCenter);
+}
+
+void WindowTest::limitsCountCharactersNotUnits()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.show();
+    const QString emoji = QString::fromUcs4(U"\U0001F4BE"); // a floppy disk: two UTF-16 units
+    const auto type = [](QLineEdit* box, const QString& character, int times) {
+        for (int i = 0; i < times; ++i) {
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, character, Qt::NoModifier);
+        }
+    };
+    type(window.ndisk, emoji, 21);
+    QCOMPARE(window.ndisk->text(), emoji.repeated(20));
+    type(window.txtcomm1.at(0), emoji, 16);
+    QCOMPARE(window.txtcomm1.at(0)->text(), emoji.repeated(15));
+
+    // A character typed in the middle of a full box has no effect either.
+    window.txtcomm1.at(1)->setText(QStringLiteral("ABCDEFGHIJKLMNO"));
+    window.txtcomm1.at(1)->setCursorPosition(3);
+    QTest::keyClicks(window.txtcomm1.at(1), QStringLiteral("x"));
+    QCOMPARE(window.txtcomm1.at(1)->text(), QStringLiteral("ABCDEFGHIJKLMNO"));
+
+    // A paste is cut to fit, never inside a character.
+    window.txtcomm1.at(2)->setText(QStringLiteral("1234567"));
+    window.txtcomm1.at(2)->insert(emoji.repeated(10));
+    QCOMPARE(window.txtcomm1.at(2)->text(), QStringLiteral("1234567") + emoji.repeated(8));
 }
 
 void WindowTest::windowHasFixedSizeAndNoMaximize()
