@@ -135,10 +135,7 @@ void giveBackFreeMemory()
 // the stack may outlive the window it watches.
 class PaintWatch final : public QObject {
 public:
-    explicit PaintWatch(QWidget* watched)
-    {
-        watched->installEventFilter(this);
-    }
+    explicit PaintWatch(QWidget* watched) { watched->installEventFilter(this); }
     bool painted = false;
 
 protected:
