@@ -1,37 +1,61 @@
-// How long a big directory takes to reach the screen.
+// How long a big directory takes to reach the screen in the window, and what
+// it costs in memory.
 //
-// For each size, a directory of that many files with made-up names is
-// listed, in turns, by:
+// For each size, a directory of that many files with made-up names is made,
+// and listed each round, in turns, by:
 //   floor      readdir, the regular visible names into std::string, std::sort
-//   listFiles  the platform's reader (readdir, sort, decode to QString)
-//   FileList   what the window does on entering a directory: FileList::setPath
-//              and the first file selected, then the events run until the
-//              viewport has painted once (offscreen)
-//   DirList    DirectoryList::setPath on the same directory, which the window
-//              also does when it enters one: a pass that finds no subdirectory
-// Each figure is the median of several rounds; the order of the four turns
+//   listFiles  the platform's reader alone (readdir, sort, decode to QString)
+//   window     what the user waits for: a new window whose current directory
+//              is that directory, from the press of "Select Files" (a mouse
+//              click on cmdselfile) until the file list has painted once; the
+//              picker reads its directory when it is first entered, so every
+//              round builds, shows and paints a window of its own first,
+//              untimed, and closes it afterwards
+// Each figure is the median of several rounds; the order of the turns
 // rotates from round to round, so none always runs first on a warm cache.
+//
+// Memory, in the window's turn, is what the press adds by the time the list
+// is drawn: the bytes malloc holds in use (live heap, mallinfo2) and the
+// resident set (VmRSS; free memory is given back to the system before the
+// press, so this counts the pages the press touches anew). Both are set
+// against what the names need as QStrings in a list: per name, its UTF-16
+// characters and terminating zero (2 bytes each), the string's 16-byte
+// header and the 24-byte QString in the list; malloc's rounding not counted.
 
 #include "directory.h"
-#include "directorylist.h"
 #include "filelist.h"
+#include "mainwindow.h"
+#include "procfs.h"
+#include "quietplatform.h"
+#include "stats.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using quillet::bench::median;
+
+constexpr int goalSize = 100000;
+constexpr double timeGoal = 1.3;   // window / floor
+constexpr double memoryGoal = 1.5; // growth / what the names need
 
 // Names like "Kq3vTz_report-0412.txt": mixed case, digits and a few
 // extensions, in no order, as a download or camera folder looks.
@@ -61,13 +85,13 @@ bool fillDirectory(const QString& path, int count)
     return true;
 }
 
-std::size_t floorListing(const std::string& path)
+std::vector<std::string> floorListing(const std::string& path)
 {
+    std::vector<std::string> names;
     DIR* directory = ::opendir(path.c_str());
     if (!directory) {
-        return 0;
+        return names;
     }
-    std::vector<std::string> names;
     while (const dirent* entry = ::readdir(directory)) {
         if (entry->d_name[0] != '.' && entry->d_type == DT_REG) {
             names.emplace_back(entry->d_name);
@@ -75,17 +99,43 @@ std::size_t floorListing(const std::string& path)
     }
     ::closedir(directory);
     std::sort(names.begin(), names.end());
-    return names.size();
+    return names;
 }
 
-// Tells when a widget has been painted.
+// Bytes the names take as QStrings in a QStringList (ASCII names: one UTF-16
+// unit per byte).
+double namesNeedKiB(const std::vector<std::string>& names)
+{
+    constexpr std::size_t perString = 16 + 24; // QString header, QString in the list
+    std::size_t bytes = 0;
+    for (const std::string& name : names) {
+        bytes += 2 * (name.size() + 1) + perString;
+    }
+    return static_cast<double>(bytes) / 1024;
+}
+
+// Bytes malloc holds in use, in KiB; 0 where the C library cannot say.
+double liveHeapKiB()
+{
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().uordblks) / 1024;
+#else
+    return 0;
+#endif
+}
+
+void giveBackFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Tells when a widget has been painted. Not the widget's child: a watch on
+// the stack may outlive the window it watches.
 class PaintWatch final : public QObject {
 public:
-    explicit PaintWatch(QWidget* watched)
-        : QObject(watched)
-    {
-        watched->installEventFilter(this);
-    }
+    explicit PaintWatch(QWidget* watched) { watched->installEventFilter(this); }
     bool painted = false;
 
 protected:
@@ -98,11 +148,23 @@ protected:
     }
 };
 
-void runUntilPainted(PaintWatch& watch)
+bool runUntilPainted(const PaintWatch& watch)
 {
+    const QDeadlineTimer deadline(60000);
     while (!watch.painted) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    return true;
+}
+
+// Runs whatever is pending, deferred deletes too.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 double milliseconds(const std::function<void()>& work)
@@ -113,11 +175,58 @@ double milliseconds(const std::function<void()>& work)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values)
+struct WindowRound {
+    double ms = 0;
+    double heapKiB = 0;     // live heap growth
+    double residentKiB = 0; // resident set growth
+    int shown = 0;          // files in the list once drawn
+    QStringList messages;   // boxes the window showed
+};
+
+// A new window in `directory`, shown and painted; then the timed press of
+// "Select Files" until the file list has painted.
+WindowRound windowRound(const QString& directory)
 {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    quillet::bench::QuietBoxes boxes;
+    quillet::bench::NoPrinter printer;
+    quillet::bench::RootVolume volumes;
+    quillet::bench::Agreed agreed;
+    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, directory});
+    PaintWatch windowPainted(window.get());
+    window->show();
+    WindowRound round;
+    if (!runUntilPainted(windowPainted)) {
+        round.messages.append(QStringLiteral("the window was never painted"));
+        return round;
+    }
+    settle();
+    PaintWatch listPainted(window->listfile->viewport());
+
+    giveBackFreeMemory();
+    const double heapBefore = liveHeapKiB();
+    const double residentBefore = quillet::bench::statusKiB(0, "VmRSS");
+    bool painted = false;
+    round.ms = milliseconds([&] {
+        QTest::mouseClick(window->cmdselfile, Qt::LeftButton);
+        painted = runUntilPainted(listPainted);
+    });
+    round.heapKiB = liveHeapKiB() - heapBefore;
+    round.residentKiB = quillet::bench::statusKiB(0, "VmRSS") - residentBefore;
+    round.shown = painted ? window->listfile->count() : -1;
+    round.messages = boxes.shown;
+    window.reset();
+    settle();
+    return round;
+}
+
+std::string verdict(int count, double ratio, double goal)
+{
+    if (count != goalSize) {
+        return {};
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "<=%.2f %s", goal, ratio <= goal ? "met" : "MISSED");
+    return text;
 }
 
 } // namespace
@@ -131,15 +240,18 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
-    quillet::FileList fileList(nullptr);
-    fileList.resize(153, 132); // its size in the window
-    quillet::DirectoryList directoryList(nullptr);
-    fileList.show();
-    PaintWatch watch(fileList.viewport());
-    runUntilPainted(watch);
+    struct MemoryRow {
+        int count;
+        double needKiB;
+        double heapKiB;
+        double residentKiB;
+    };
+    std::vector<MemoryRow> memory;
 
-    std::printf("%9s %10s %10s %10s %10s %10s   (median ms of %d rounds)\n", "files", "floor", "listFiles", "FileList",
-                "DirList", "FL/floor", rounds);
+    std::printf("Press of \"Select Files\" to the file list drawn, in a new window whose current directory\n"
+                "holds the files (median ms of %d rounds)\n",
+                rounds);
+    std::printf("%9s %10s %10s %10s %13s  %s\n", "files", "floor", "listFiles", "window", "window/floor", "goal");
     for (const int count : {1000, 10000, 100000}) {
         QTemporaryDir directory;
         if (!directory.isValid() || !fillDirectory(directory.path(), count)) {
@@ -148,31 +260,51 @@ int main(int argc, char** argv)
         }
         const QString path = directory.path();
         const std::string rawPath = QFile::encodeName(path).toStdString();
+        const double needKiB = namesNeedKiB(floorListing(rawPath));
 
+        std::array<std::vector<double>, 3> times;
+        std::vector<double> heapGrowth;
+        std::vector<double> residentGrowth;
         std::size_t seen = 0;
-        std::array<std::vector<double>, 4> times;
-        const std::array<std::function<void()>, 4> turns{
-            [&] { seen = floorListing(rawPath); },
-            [&] { seen = static_cast<std::size_t>(quillet::listFiles(path).size()); },
-            [&] {
-                watch.painted = false;
-                fileList.setPath(path);
-                fileList.select(0);
-                runUntilPainted(watch);
-                seen = static_cast<std::size_t>(fileList.count());
+        const std::array<std::function<bool(bool counted)>, 3> turns{
+            [&](bool counted) {
+                std::vector<std::string> names;
+                const double ms = milliseconds([&] { names = floorListing(rawPath); });
+                seen = names.size();
+                if (counted) {
+                    times[0].push_back(ms);
+                }
+                return true;
             },
-            [&] { directoryList.setPath(path, QStringLiteral("/")); },
+            [&](bool counted) {
+                qsizetype listed = 0;
+                const double ms = milliseconds([&] { listed = quillet::listFiles(path).size(); });
+                seen = static_cast<std::size_t>(listed);
+                if (counted) {
+                    times[1].push_back(ms);
+                }
+                return true;
+            },
+            [&](bool counted) {
+                const WindowRound round = windowRound(path);
+                for (const QString& message : round.messages) {
+                    std::fprintf(stderr, "the window said: %s\n", qPrintable(message));
+                }
+                seen = static_cast<std::size_t>(std::max(round.shown, 0));
+                if (counted) {
+                    times[2].push_back(round.ms);
+                    heapGrowth.push_back(round.heapKiB);
+                    residentGrowth.push_back(round.residentKiB);
+                }
+                return round.messages.isEmpty();
+            },
         };
-        floorListing(rawPath); // one pass to bring the directory into the cache
-        for (int round = 0; round < rounds; ++round) {
+        // One untimed pass of each turn brings the directory into the cache
+        // and lets the window load what it loads once per process.
+        for (int round = -1; round < rounds; ++round) {
             for (std::size_t turn = 0; turn < turns.size(); ++turn) {
-                const std::size_t which = (turn + static_cast<std::size_t>(round)) % turns.size();
-                // Start each FileList turn from an empty, painted list.
-                fileList.setPath(QString());
-                watch.painted = false;
-                runUntilPainted(watch);
-                times[which].push_back(milliseconds(turns[which]));
-                if (which != 3 && seen != static_cast<std::size_t>(count)) {
+                const std::size_t which = (turn + static_cast<std::size_t>(std::max(round, 0))) % turns.size();
+                if (!turns[which](round >= 0) || seen != static_cast<std::size_t>(count)) {
                     std::fprintf(stderr, "turn %zu saw %zu of %d files\n", which, seen, count);
                     return 1;
                 }
@@ -180,8 +312,23 @@ int main(int argc, char** argv)
         }
         const double floor = median(times[0]);
         const double shown = median(times[2]);
-        std::printf("%9d %10.2f %10.2f %10.2f %10.2f %9.2fx\n", count, floor, median(times[1]), shown, median(times[3]),
-                    shown / floor);
+        std::printf("%9d %10.2f %10.2f %10.2f %12.2fx  %s\n", count, floor, median(times[1]), shown, shown / floor,
+                    verdict(count, shown / floor, timeGoal).c_str());
+        memory.push_back({count, needKiB, median(heapGrowth), median(residentGrowth)});
+    }
+
+    std::printf("\nMemory the press adds by the time the list is drawn (median KiB), against what the names\n"
+                "need as QStrings in a list: 2 bytes a character and terminator, 16 header and 24 QString\n");
+    std::printf("%9s %10s %10s %10s %10s %14s  %s\n", "files", "names", "heap", "heap/names", "resident",
+                "resident/names", "goal (heap, resident)");
+    for (const MemoryRow& row : memory) {
+        const double heapRatio = row.heapKiB / row.needKiB;
+        const double residentRatio = row.residentKiB / row.needKiB;
+        const std::string goal = row.count == goalSize ? verdict(row.count, heapRatio, memoryGoal) + ", "
+                                                             + verdict(row.count, residentRatio, memoryGoal)
+                                                       : std::string();
+        std::printf("%9d %10.0f %10.0f %9.2fx %10.0f %13.2fx  %s\n", row.count, row.needKiB, row.heapKiB, heapRatio,
+                    row.residentKiB, residentRatio, goal.c_str());
     }
     return 0;
 }

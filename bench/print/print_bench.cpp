@@ -19,6 +19,7 @@
 #include "labelpage.h"
 #include "printcommand.h"
 #include "privatecups.h"
+#include "stats.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -35,14 +36,9 @@
 
 namespace {
 
+using quillet::bench::median;
+using quillet::bench::percentile;
 using quillet::testing::PrivateCups;
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[at];
-}
 
 // The job of lp's "request id is labels-12 (1 file(s))".
 int requestId(const QByteArray& lpOutput)
@@ -138,9 +134,9 @@ int main(int argc, char** argv)
 
     std::printf("Yes to job accepted, %d rounds, ms    median     p10     p90\n", rounds);
     for (const auto& [name, times] : {std::pair{"CupsPrinter", &printerTimes}, std::pair{"lp", &lpTimes}}) {
-        std::printf("%-36s %7.2f %7.2f %7.2f\n", name, percentile(*times, 0.5), percentile(*times, 0.1),
+        std::printf("%-36s %7.2f %7.2f %7.2f\n", name, median(*times), percentile(*times, 0.1),
                     percentile(*times, 0.9));
     }
-    std::printf("lp takes %.1f times as long\n", percentile(lpTimes, 0.5) / percentile(printerTimes, 0.5));
+    std::printf("lp takes %.1f times as long\n", median(lpTimes) / median(printerTimes));
     return 0;
 }
