@@ -6,6 +6,7 @@
 #include "windowfixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { failOnStrayWarnings(); }
+    void underTheDisclaimerNothingIsReachable();
     void controlsHaveTheirCaptionsAndPlaces_data();
     void controlsHaveTheirCaptionsAndPlaces();
     void startsInComposeModeWithTopLeftAndVersion();
@@ -138,8 +140,9 @@ void WindowTest::controlsHaveTheirCaptionsAndPlaces_data()
                              << "Quillet" << QRect(176, 24, 105, 25) << true;
     QTest::newRow("Labdname") << "Labdname"
                               << "&Disk name (max 20)" << QRect(24, 32, 113, 17) << true;
+    // Wider than the form's 2172 twips, so a name of 20 capitals shows whole.
     QTest::newRow("ndisk") << "ndisk"
-                           << "" << QRect(8, 56, 145, 19) << true;
+                           << "" << QRect(8, 56, 157, 19) << true;
     QTest::newRow("labelopt") << "labelopt"
                               << "&Label to print on" << QRect(32, 88, 97, 17) << true;
     QTest::newRow("Optlabel_0") << "Optlabel_0"
@@ -254,6 +257,34 @@ void WindowTest::textBoxesStopAtTheirMaximumLength()
     }
     QCOMPARE(window.txtcomm1.at(3)->text(), QString(15, QChar(0xE9)));
     QCOMPARE(window.ndisk->alignment(), Qt::AlignCenter);
+}
+
+void WindowTest::underTheDisclaimerNothingIsReachable()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.txtcomm1.at(2)->setEnabled(false); // disabled before: stays so
+    window.showdisc();
+
+    // Neither Tab nor a mnemonic reaches the name, the comments or Select Files.
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(window.txtdisc->hasFocus() || window.cmdagre->hasFocus() || window.Cmdnoagre->hasFocus(),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+    }
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    QVERIFY(window.listfile->isHidden());
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    QVERIFY(!window.ndisk->hasFocus());
+
+    window.cmdagre->click();
+    QVERIFY(window.ndisk->isEnabled());
+    QVERIFY(window.cmdselfile->isEnabled());
+    QVERIFY(window.txtcomm1.at(0)->isEnabled());
+    QVERIFY(!window.txtcomm1.at(2)->isEnabled());
+    QVERIFY(window.mnuabout->isEnabled());
 }
 
 void WindowTest::limitsCountCharactersNotUnits()
