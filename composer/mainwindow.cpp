@@ -212,9 +212,18 @@ void Main::cmdprint_Click()
         return;
     }
 
+    // While the job is on its way the window goes on drawing and answering,
+    // but cannot print again or clear the job.
     cmdreset->hide();
+    cmdprint->setEnabled(false);
+    printing_ = true;
     const PrintOutcome outcome = printLabel(platform_.printer, labelJob());
+    printing_ = false;
+    cmdprint->setEnabled(true);
     cmdreset->show();
+    if (closing_) {
+        return; // closed while printing: the job was cancelled, nobody to tell
+    }
     if (const QString message = printMessage(outcome); !message.isEmpty()) {
         msgtext = message;
         showmsg();
@@ -364,6 +373,15 @@ void Main::cmdreset_Click()
         Optlabel.front()->setChecked(true);
     }
     Optlabel_Click(0);
+}
+
+void Main::closeEvent(QCloseEvent* event)
+{
+    if (printing_) {
+        closing_ = true;
+        platform_.printer.cancel();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void Main::cmdexit_Click()

@@ -109,6 +109,10 @@ public:
     int colpos = 0;
     int linepos = 3;
 
+protected:
+    // Closing the window while a label is on its way cancels the job.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createControls();
     void setAccessibleNames();
@@ -139,6 +143,8 @@ private:
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
     bool pickerPrepared_ = false;
+    bool printing_ = false;
+    bool closing_ = false;
 };
 
 } // namespace quillet

@@ -1,9 +1,11 @@
 #include "cupsprinter.h"
 
+#include <QEventLoop>
 #include <QLibrary>
 #include <cstdlib>
 #include <cups/cups.h>
 #include <memory>
+#include <thread>
 
 namespace quillet {
 
@@ -19,6 +21,7 @@ struct CupsApi {
     decltype(&::cupsEncryption) encryption = nullptr;
     decltype(&::httpConnect2) connect = nullptr;
     decltype(&::httpClose) close = nullptr;
+    decltype(&::httpSetTimeout) setTimeout = nullptr;
     decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&::cupsFreeDests) freeDests = nullptr;
     decltype(&::cupsGetOption) getOption = nullptr;
@@ -58,6 +61,7 @@ const CupsApi& cups()
         resolve(library, "cupsEncryption", loaded.encryption, error);
         resolve(library, "httpConnect2", loaded.connect, error);
         resolve(library, "httpClose", loaded.close, error);
+        resolve(library, "httpSetTimeout", loaded.setTimeout, error);
         resolve(library, "cupsGetNamedDest", loaded.getNamedDest, error);
         resolve(library, "cupsFreeDests", loaded.freeDests, error);
         resolve(library, "cupsGetOption", loaded.getOption, error);
@@ -74,14 +78,15 @@ const CupsApi& cups()
     return api;
 }
 
-// Long enough for a server on another machine, short enough not to leave the
-// user staring at a frozen window.
-constexpr int connectTimeoutMs = 5000;
-
 struct DestFree {
     void operator()(cups_dest_t* dest) const { cups().freeDests(1, dest); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
+
+struct HttpClose {
+    void operator()(http_t* http) const { cups().close(http); }
+};
+using Http = std::unique_ptr<http_t, HttpClose>;
 
 QString lastReason()
 {
@@ -89,17 +94,16 @@ QString lastReason()
     return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : cups().errorString(cups().lastError()));
 }
 
-// Both "no server" and "no default printer" come back from the server query
-// as "No default destination.", so the server is reached on its own first.
-bool reachServer()
+// Set by the connection's timeout callback: the server took the connection
+// and then let a request wait past the timeout, which is then given up.
+struct Silence {
+    bool timedOut = false;
+};
+
+int giveUp(http_t* /*http*/, void* data)
 {
-    http_t* http = cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1,
-                                  connectTimeoutMs, nullptr);
-    if (http == nullptr) {
-        return false;
-    }
-    cups().close(http);
-    return true;
+    static_cast<Silence*>(data)->timedOut = true;
+    return 0;
 }
 
 bool isStopped(const cups_dest_t& dest)
@@ -110,19 +114,19 @@ bool isStopped(const cups_dest_t& dest)
 
 // Sends the one document of `job`; on failure gives the print system's
 // reason, the job still to be cancelled.
-bool sendDocument(const char* printer, int job, const QString& title, const QByteArray& document, QString& reason)
+bool sendDocument(http_t* http, const char* printer, int job, const QString& title, const QByteArray& document,
+                  QString& reason)
 {
-    if (cups().startDocument(CUPS_HTTP_DEFAULT, printer, job, title.toUtf8().constData(), CUPS_FORMAT_TEXT, 1)
+    if (cups().startDocument(http, printer, job, title.toUtf8().constData(), CUPS_FORMAT_TEXT, 1)
         != HTTP_STATUS_CONTINUE) {
         reason = lastReason();
         return false;
     }
-    const bool written =
-        cups().writeRequestData(CUPS_HTTP_DEFAULT, document.constData(), static_cast<std::size_t>(document.size()))
-        == HTTP_STATUS_CONTINUE;
+    const bool written = cups().writeRequestData(http, document.constData(), static_cast<std::size_t>(document.size()))
+                         == HTTP_STATUS_CONTINUE;
     // Finishing also reads the server's answer, which carries the reason
     // when the writing was cut off.
-    const ipp_status_t finished = cups().finishDocument(CUPS_HTTP_DEFAULT, printer);
+    const ipp_status_t finished = cups().finishDocument(http, printer);
     if (!written || finished > IPP_STATUS_OK_CONFLICTING) {
         reason = lastReason();
         return false;
@@ -130,9 +134,11 @@ bool sendDocument(const char* printer, int job, const QString& title, const QByt
     return true;
 }
 
-} // namespace
-
-PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document)
+// The whole print, on one connection whose every request gives up after
+// `timeoutMs`. It runs on a thread of its own: libcups keeps its state
+// (the last error among it) per thread.
+PrintOutcome printNow(const QString& title, const QByteArray& document, int timeoutMs,
+                      const std::atomic<bool>& cancelled)
 {
     PrintOutcome outcome;
     if (!cups().loadError.isEmpty()) {
@@ -140,14 +146,33 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
         outcome.reason = cups().loadError;
         return outcome;
     }
-    outcome.server = QString::fromUtf8(cups().server());
-    if (!reachServer()) {
+    // A socket path as it is, a host with its port.
+    const char* server = cups().server();
+    outcome.server = QString::fromUtf8(server);
+    if (!outcome.server.startsWith(QLatin1Char('/'))) {
+        outcome.server += QLatin1Char(':') + QString::number(cups().port());
+    }
+    // Both "no server" and "no default printer" come back from the server
+    // query as "No default destination.", so the server is reached first.
+    const Http http(
+        cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1, timeoutMs, nullptr));
+    if (!http) {
         outcome.status = PrintOutcome::Status::NoServer;
         outcome.reason = lastReason();
         return outcome;
     }
+    Silence silence;
+    cups().setTimeout(http.get(), timeoutMs / 1000.0, giveUp, &silence);
+    const auto silent = [&] {
+        outcome.status = PrintOutcome::Status::NoAnswer;
+        outcome.reason = lastReason();
+        return outcome;
+    };
 
-    const Dest dest(cups().getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    const Dest dest(cups().getNamedDest(http.get(), nullptr, nullptr));
+    if (silence.timedOut) {
+        return silent();
+    }
     if (!dest) {
         outcome.status = PrintOutcome::Status::NoDefaultPrinter;
         outcome.reason = lastReason();
@@ -156,22 +181,32 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
     const char* printer = dest->name;
     outcome.printer = QString::fromUtf8(printer);
     const bool stopped = isStopped(*dest);
+    if (cancelled) {
+        outcome.status = PrintOutcome::Status::Cancelled;
+        return outcome;
+    }
 
     // The destination's own options carry the user's calibration (page
     // offsets) and the printer's defaults; nothing is added to them.
-    const int job =
-        cups().createJob(CUPS_HTTP_DEFAULT, printer, title.toUtf8().constData(), dest->num_options, dest->options);
+    const int job = cups().createJob(http.get(), printer, title.toUtf8().constData(), dest->num_options, dest->options);
     if (job == 0) {
-        outcome.status = cups().lastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS
-                             ? PrintOutcome::Status::NotAccepting
-                             : PrintOutcome::Status::Refused;
+        if (silence.timedOut) {
+            return silent();
+        }
+        outcome.status = cups().lastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? PrintOutcome::Status::NotAccepting
+                                                                                   : PrintOutcome::Status::Refused;
         outcome.reason = lastReason();
         return outcome;
     }
 
-    if (!sendDocument(printer, job, title, document, outcome.reason)) {
-        cups().cancelJob(CUPS_HTTP_DEFAULT, printer, job, 0);
-        outcome.status = PrintOutcome::Status::FailedOnTheWay;
+    // A job made and not completed is cancelled, so no half-made job stays
+    // in the queue.
+    const bool sent = !cancelled && sendDocument(http.get(), printer, job, title, document, outcome.reason);
+    if (!sent || cancelled) {
+        cups().cancelJob(http.get(), printer, job, 0);
+        outcome.status = cancelled          ? PrintOutcome::Status::Cancelled
+                         : silence.timedOut ? PrintOutcome::Status::NoAnswer
+                                            : PrintOutcome::Status::FailedOnTheWay;
         return outcome;
     }
 
@@ -179,5 +214,37 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
     outcome.status = stopped ? PrintOutcome::Status::Held : PrintOutcome::Status::Printed;
     return outcome;
 }
+
+} // namespace
+
+CupsPrinter::CupsPrinter(int timeoutMs)
+    : timeoutMs_(timeoutMs)
+{
+}
+
+PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document)
+{
+    // The window goes on drawing and answering while the print system is
+    // asked; the thread ends within the timeout whatever the server does.
+    cancelled_ = false;
+    std::atomic<bool> done = false;
+    PrintOutcome outcome;
+    QEventLoop loop;
+    std::thread worker([&] {
+        outcome = printNow(title, document, timeoutMs_, cancelled_);
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    if (!done) {
+        // The loop also ends when the program is told to quit: the job is
+        // then cancelled as soon as the print system lets it be.
+        cancelled_ = true;
+    }
+    worker.join();
+    return outcome;
+}
+
+void CupsPrinter::cancel() { cancelled_ = true; }
 
 } // namespace quillet

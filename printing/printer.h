@@ -43,6 +43,10 @@ public:
     virtual ~Printer() = default;
     // Sends `document` (UTF-8 plain text) as one job named `title`.
     virtual PrintOutcome print(const QString& title, const QByteArray& document) = 0;
+    // Asks a print under way to stop: a job not yet complete is cancelled
+    // and print() reports it so. From the thread that called print(), while
+    // it waits (the window's, on closing).
+    virtual void cancel() {}
 };
 
 } // namespace quillet

@@ -9,15 +9,21 @@
 #include "warnings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cmath>
 #include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -142,6 +148,7 @@ private slots:
     void failureSaysWhatAndLeavesNoJob_data();
     void failureSaysWhatAndLeavesNoJob();
     void pausedPrinterKeepsTheJobUntilResumed();
+    void silentServerIsToldWhileTheCallerGoesOn();
 
 private:
     // The one job file of the job just printed, once complete.
@@ -399,8 +406,9 @@ void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()
     const PrintOutcome outcome = printer.print(QStringLiteral("Quillet label WAITS"), document);
     QCOMPARE(outcome.status, PrintOutcome::Status::Held);
     QVERIFY(outcome.jobId > 0);
-    QCOMPARE(printMessage(outcome), QStringLiteral("The label is waiting in the queue of labels: the printer is paused.\r\n"
-                                             "It prints when the printer is resumed (cupsenable labels)."));
+    QCOMPARE(printMessage(outcome),
+             QStringLiteral("The label is waiting in the queue of labels: the printer is paused.\r\n"
+                            "It prints when the printer is resumed (cupsenable labels)."));
     const QList<QueuedJob> active = cups.activeJobs();
     QCOMPARE(active.size(), 1);
     QCOMPARE(active.first().id, outcome.jobId);
@@ -408,6 +416,44 @@ void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()
 
     QVERIFY(cups.command(QStringLiteral("cupsenable"), {rawQueue}));
     QCOMPARE(printedText(outcome.jobId), document);
+}
+
+// A server that takes the connection and never answers: the print gives up
+// after its timeout and says so, and the caller's event loop runs meanwhile.
+void CupsPrinterTest::silentServerIsToldWhileTheCallerGoesOn()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
+    QVERIFY(::listen(listener, 4) == 0); // the kernel takes connections; nobody reads them
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port));
+    const QByteArray privateServer = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", server);
+
+    int ticks = 0;
+    QTimer ticking;
+    connect(&ticking, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticking.start(50);
+    CupsPrinter impatient(1000);
+    QElapsedTimer clock;
+    clock.start();
+    const PrintOutcome outcome = impatient.print(QStringLiteral("Quillet label SILENT"), QByteArray("SILENT\n"));
+    const qint64 took = clock.elapsed();
+    qputenv("CUPS_SERVER", privateServer);
+    ::close(listener);
+
+    QCOMPARE(outcome.status, PrintOutcome::Status::NoAnswer);
+    QCOMPARE(outcome.server, QString::fromLatin1(server));
+    QVERIFY2(printMessage(outcome).startsWith(QStringLiteral("The print server does not answer (")
+                                              + QString::fromLatin1(server) + QStringLiteral(").")),
+             qPrintable(printMessage(outcome)));
+    QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // about 20 in one second
 }
 
 QTEST_GUILESS_MAIN(CupsPrinterTest)
