@@ -226,8 +226,8 @@ void RunPrinterTest::initTestCase()
     if (PrivateCups::cupsd().isEmpty()) {
         QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
     }
-    if (!QFileInfo::exists(QStringLiteral("/usr/lib/cups/filter/texttopdf"))
-        && !QFileInfo::exists(QStringLiteral("/usr/libexec/cups/filter/texttopdf"))) {
+    if (!QFileInfo(QStringLiteral("/usr/lib/cups/filter/texttopdf")).isExecutable()
+        && !QFileInfo(QStringLiteral("/usr/libexec/cups/filter/texttopdf")).isExecutable()) {
         QSKIP("the text filter is not installed (Debian: cups-filters)");
     }
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
