@@ -10,9 +10,11 @@
 # the default, that turns each label into a PDF through the standard text
 # filter. The PDFs land in out/labels/ of the project, or in $QUILLET_LABELS;
 # the folder is named when the server starts. The command finds the server
-# through CUPS_SERVER (and the queue through LPDEST); the server is stopped and
-# its temporary folder removed when the command ends. The exit status is the
-# command's own.
+# through CUPS_SERVER (and the queue through LPDEST); once the command ends and
+# the labels it printed are written, the server is stopped and its temporary
+# folder removed. The exit status is the command's own. The server's files
+# (configuration, PPD, backend) are in scripts/private-printer/, shared with
+# the tests' own server.
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -21,6 +23,7 @@ if [ $# -eq 0 ]; then
 fi
 
 project=$(cd "$(dirname "$0")/.." && pwd)
+files=$project/scripts/private-printer
 queue=Quillet-PDF
 
 say() { printf '%s\n' "$*" >&2; }
@@ -69,6 +72,10 @@ else
     base=${XDG_RUNTIME_DIR:-/tmp}
     [ -d "$base" ] && [ -w "$base" ] || base=/tmp
 fi
+# The folder's path is written into the queue's device URI as it stands.
+case $base in
+*[!A-Za-z0-9/._-]*) base=/tmp ;;
+esac
 state=$(mktemp -d "$base/quillet-printer.XXXXXX") || exit 1
 chmod 755 "$state"
 socket=$state/cups.sock
@@ -86,104 +93,28 @@ trap stop_server EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-mkdir -p "$state/conf/ppd" "$state/bin/backend" "$state/spool/tmp" "$state/cache" "$state/state" "$state/log"
+mkdir -p "$state/conf/ppd" "$state/bin/backend" "$state/spool/tmp" "$state/cache" "$state/state" "$state/log" \
+    || exit 1
 
-# The server's programs: the system's own, with one backend of ours.
+# The server's configuration, PPD and backend are the files the tests' server
+# uses too, in scripts/private-printer/; only their folder (@ROOT@) is filled in.
+fill() {
+    local text
+    text=$(<"$files/$1") || return 1
+    printf '%s\n' "${text//@ROOT@/"$state"}" >"$state/conf/${1%.in}"
+}
+fill cupsd.conf.in && fill cups-files.conf.in || exit 1
+
+# The server's programs: the system's own, with one backend of ours. Readable
+# by its owner only, the server runs the backend as the calling user (as root
+# too), so the PDFs belong to whoever started Quillet. It writes into the
+# folder its device URI names: a link in the server's folder to the labels
+# folder, whose own path may hold characters a URI cannot.
 for dir in "$serverbin"/*; do
     [ "$(basename "$dir")" = backend ] || ln -s "$dir" "$state/bin/"
 done
-# The backend writes each job under another name and renames it once whole.
-# Readable by its owner only, the server runs it as the calling user (as root
-# too), so the PDFs belong to whoever started Quillet.
-{
-    printf '#!/bin/sh\n'
-    printf 'labels=%q\n' "$labels"
-    cat <<'EOF'
-if [ $# -eq 0 ]; then
-    echo 'direct quillet-pdf "Unknown" "Quillet labels as PDF files"'
-    exit 0
-fi
-name="$labels/label-$(date +%Y%m%d-%H%M%S)-$1.pdf"
-if [ $# -ge 6 ]; then
-    cat -- "$6" >"$labels/.label-$1.part" || exit 1
-else
-    cat >"$labels/.label-$1.part" || exit 1
-fi
-chmod 644 "$labels/.label-$1.part" && mv -f -- "$labels/.label-$1.part" "$name"
-EOF
-} >"$state/bin/backend/quillet-pdf"
-chmod 700 "$state/bin/backend/quillet-pdf"
-
-# A generic printer taking PDF, on Letter paper: 8 inches wide inside its
-# margins, the 80 columns of a sheet of labels at 10 characters per inch.
-cat >"$state/labels.ppd" <<'EOF'
-*PPD-Adobe: "4.3"
-*FormatVersion: "4.3"
-*FileVersion: "1.0"
-*LanguageVersion: English
-*LanguageEncoding: ISOLatin1
-*PCFileName: "LABELPDF.PPD"
-*Manufacturer: "Generic"
-*Product: "(Labels as PDF)"
-*ModelName: "Quillet labels as PDF"
-*ShortNickName: "Quillet labels as PDF"
-*NickName: "Quillet labels as PDF"
-*PSVersion: "(3010.000) 0"
-*LanguageLevel: "3"
-*ColorDevice: False
-*DefaultColorSpace: Gray
-*FileSystem: False
-*Throughput: "1"
-*TTRasterizer: Type42
-*cupsVersion: 2.4
-*cupsManualCopies: True
-*cupsFilter2: "application/pdf application/pdf 0 -"
-*OpenUI *PageSize/Page Size: PickOne
-*OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: Letter
-*PageSize Letter/Letter: ""
-*CloseUI: *PageSize
-*OpenUI *PageRegion/Page Region: PickOne
-*OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: Letter
-*PageRegion Letter/Letter: ""
-*CloseUI: *PageRegion
-*DefaultImageableArea: Letter
-*ImageableArea Letter/Letter: "18 36 594 756"
-*DefaultPaperDimension: Letter
-*PaperDimension Letter/Letter: "612 792"
-EOF
-
-cat >"$state/conf/cups-files.conf" <<EOF
-ServerRoot $state/conf
-ServerBin $state/bin
-RequestRoot $state/spool
-TempDir $state/spool/tmp
-CacheDir $state/cache
-StateDir $state/state
-Printcap $state/state/printcap
-AccessLog $state/log/access_log
-ErrorLog $state/log/error_log
-PageLog $state/log/page_log
-EOF
-# The socket only, no network port; whoever can reach the socket may do
-# anything, as this server is the user's own.
-cat >"$state/conf/cupsd.conf" <<EOF
-Listen $socket
-LogLevel warn
-Browsing Off
-WebInterface No
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-EOF
+install -m 700 "$files/quillet-jobs" "$state/bin/backend/quillet-jobs" || exit 1
+ln -s "$labels" "$state/labels" || exit 1
 
 "$cupsd" -f -c "$state/conf/cupsd.conf" -s "$state/conf/cups-files.conf" >"$state/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
@@ -198,8 +129,16 @@ for _ in $(seq 1 200); do
     kill -0 "$cupsd_pid" 2>/dev/null || break
     sleep 0.05
 done
+# The PPD's Letter page has margins of 0.25 in at the sides and 0.5 in at the
+# top, and on it the last line of a bottom-row label ends below the label. The
+# queue moves the top margin to 0.25 in (18 pt), where all nine labels of a
+# 3 x 3 sheet fit, through its default page-top and page-left options, which
+# the text filter takes over the PPD's imageable area: the PPD stays the one
+# the tests' server shares, whose printer is meant not to fit. The left
+# margin is the PPD's own, written out so both edges of the grid are set here.
 if [ -z "$running" ] \
-    || ! "$lpadmin" -p "$queue" -E -v quillet-pdf:/labels -P "$state/labels.ppd" 2>/dev/null \
+    || ! "$lpadmin" -p "$queue" -E -v "quillet-jobs:$state/labels?dated" -P "$files/text-to-pdf.ppd" \
+        -o page-top-default=18 -o page-left-default=18 2>/dev/null \
     || ! "$lpadmin" -d "$queue"; then
     say "No default printer is set up, and the private print server did not start:"
     cat "$state/log/cupsd.out" "$state/log/error_log" >&2 2>/dev/null
@@ -215,3 +154,16 @@ say "    $labels/"
 say "The server stops when Quillet ends. To print on paper, set up a printer and make it the default."
 
 "$@"
+status=$?
+
+# Labels printed just before the command ended are still on their way: the
+# server stops once each is a file, or after half a minute.
+for _ in $(seq 1 600); do
+    [ -z "$(LC_ALL=C lpstat -o 2>/dev/null)" ] && break
+    sleep 0.05
+done
+if [ -n "$(LC_ALL=C lpstat -o 2>/dev/null)" ]; then
+    say "The private print server stops with labels not yet written as PDF files:"
+    LC_ALL=C lpstat -o >&2
+fi
+exit "$status"

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <QtCore/qtestsupport_core.h>
 #include <csignal>
 #include <cups/cups.h>
 #include <sys/prctl.h>
@@ -48,6 +50,20 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A configuration template of scripts/private-printer/ with the server's
+// folder in place of @ROOT@.
+QByteArray filledTemplate(const QString& path, const QString& root)
+{
+    QByteArray text = readFile(path);
+    return text.replace("@ROOT@", root.toUtf8());
+}
+
 bool answers(const QString& socket)
 {
     http_t* http =
@@ -74,6 +90,39 @@ QList<QueuedJob> jobs(int which)
 
 } // namespace
 
+PrintedPdf printedWords(const QString& pdf)
+{
+    PrintedPdf printed;
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        printed.error = QStringLiteral("pdftotext -bbox ") + pdf + QStringLiteral(" failed: ") + tool.errorString()
+                        + QString::fromLocal8Bit(tool.readAllStandardError());
+        return printed;
+    }
+    // One <page> element for each page, holding its <word> elements.
+    static const QRegularExpression element(QStringLiteral(
+        R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
+    const QString boxes = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const QRegularExpressionMatch& found : element.globalMatch(boxes)) {
+        if (found.captured(1).isEmpty()) {
+            ++printed.pages;
+            continue;
+        }
+        const QPointF topLeft(found.captured(1).toDouble(), found.captured(2).toDouble());
+        const QPointF bottomRight(found.captured(3).toDouble(), found.captured(4).toDouble());
+        QString text = found.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        printed.words.append({printed.pages - 1, QRectF(topLeft, bottomRight), text});
+    }
+    printed.read = true;
+    return printed;
+}
+
 PrivateCups::PrivateCups()
     // Under /tmp rather than the user's temporary folder: the server's
     // children run as the lp user when the tests run as root, and the socket
@@ -97,6 +146,20 @@ QString PrivateCups::outFolder() const { return path(QStringLiteral("out")); }
 QString PrivateCups::jobFile(int job, const QString& suffix) const
 {
     return outFolder() + QStringLiteral("/job-%1.").arg(job) + suffix;
+}
+
+bool PrivateCups::waitForJobFile(int job, const QString& suffix, int timeoutMs) const
+{
+    const QString file = jobFile(job, suffix);
+    return QTest::qWaitFor([&] { return QFile::exists(file); }, timeoutMs);
+}
+
+QByteArray PrivateCups::printedText(int job, int timeoutMs) const
+{
+    if (!waitForJobFile(job, QStringLiteral("txt"), timeoutMs)) {
+        return QByteArrayLiteral("(no job file) ") + jobFile(job).toUtf8();
+    }
+    return readFile(jobFile(job));
 }
 
 bool PrivateCups::makeFolders()
@@ -135,32 +198,12 @@ bool PrivateCups::makeFolders()
 
 bool PrivateCups::writeConfiguration()
 {
-    QByteArray files;
-    files += "ServerRoot " + path(QStringLiteral("conf")).toUtf8() + '\n';
-    files += "ServerBin " + path(QStringLiteral("bin")).toUtf8() + '\n';
-    files += "RequestRoot " + path(QStringLiteral("spool")).toUtf8() + '\n';
-    files += "TempDir " + path(QStringLiteral("spool/tmp")).toUtf8() + '\n';
-    files += "CacheDir " + path(QStringLiteral("cache")).toUtf8() + '\n';
-    files += "StateDir " + path(QStringLiteral("state")).toUtf8() + '\n';
-    files += "Printcap " + path(QStringLiteral("state/printcap")).toUtf8() + '\n';
-    files += "AccessLog " + path(QStringLiteral("log/access_log")).toUtf8() + '\n';
-    files += "ErrorLog " + path(QStringLiteral("log/error_log")).toUtf8() + '\n';
-    files += "PageLog " + path(QStringLiteral("log/page_log")).toUtf8() + '\n';
-
-    // The socket only, no network port; anyone on it may do anything.
-    QByteArray server;
-    server += "Listen " + socketPath().toUtf8() + '\n';
-    server += "LogLevel info\n"
-              "Browsing Off\n"
-              "WebInterface No\n"
-              "DefaultAuthType None\n"
-              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+    const QByteArray files = filledTemplate(QStringLiteral(QUILLET_CUPS_FILES_CONF_IN), root_.path());
+    QByteArray server = filledTemplate(QStringLiteral(QUILLET_CUPSD_CONF_IN), root_.path());
     for (const QString& line : directives_) {
         server += line.toUtf8() + '\n';
     }
-
-    if (!writeFile(path(QStringLiteral("conf/cups-files.conf")), files)
+    if (files.isEmpty() || server.isEmpty() || !writeFile(path(QStringLiteral("conf/cups-files.conf")), files)
         || !writeFile(path(QStringLiteral("conf/cupsd.conf")), server)) {
         error_ = QStringLiteral("cannot write the configuration in ") + path(QStringLiteral("conf"));
         return false;

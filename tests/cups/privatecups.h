@@ -5,11 +5,13 @@
 // temporary folder. Starting it points every CUPS client of this process (and
 // the programs it runs) at that socket, with a client folder and a home folder
 // of their own, so neither the user's lpoptions nor the system's server are
-// ever read. Its queues print through a backend of the tests that keeps each
-// job in a file of its own.
+// ever read. Its configuration, PPD and backend are the ones
+// scripts/private-printer.sh starts its server with (scripts/private-printer/);
+// the backend keeps each job in a file of its own.
 
 #include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,6 +25,25 @@ struct QueuedJob {
     QString title;
     int state = 0; // IPP job-state: 3 pending, 4 held, 5 processing, ...
 };
+
+// A word of a PDF as pdftotext finds it: its box in points from the page's
+// top left corner, and its text (in the text filter's PDFs one character a
+// glyph, but not the characters printed: its font has no character map).
+struct PrintedWord {
+    int page = 0; // from 0
+    QRectF box;
+    QString text;
+};
+
+struct PrintedPdf {
+    bool read = false; // false when pdftotext failed, with `error` saying why
+    QString error;
+    int pages = 0;
+    QList<PrintedWord> words;
+};
+
+// The words of a PDF, from `pdftotext -bbox`.
+PrintedPdf printedWords(const QString& pdf);
 
 class PrivateCups {
 public:
@@ -49,6 +70,12 @@ public:
     QString socketPath() const;
     QString outFolder() const;
     QString jobFile(int job, const QString& suffix = QStringLiteral("txt")) const;
+    // Waits, handling events, until the job's file is there (and so whole);
+    // false once `timeoutMs` has passed without it.
+    bool waitForJobFile(int job, const QString& suffix = QStringLiteral("txt"), int timeoutMs = 20000) const;
+    // The bytes of the job's text file once it is there, or "(no job file)
+    // <path>" when it did not come in time.
+    QByteArray printedText(int job, int timeoutMs = 20000) const;
 
     // A queue keeping the text as sent, byte for byte, in job-<id>.txt.
     bool addRawQueue(const QString& name);
