@@ -1,0 +1,75 @@
+#pragma once
+
+// Where a printer puts plain text: the paper it prints on, the margins the
+// text starts from and the pitch of its character grid. Read from the print
+// server as numbers (the destination's default media and its margins, then
+// the user's options on top), and worded for the "Printer" line.
+
+#include <QMap>
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+namespace quillet {
+
+// Why nothing can be told of where the text lands.
+enum class Unknown {
+    RawQueue,           // the printer's own firmware places the text
+    NoPrinter,          // no printer is set up at all
+    NoDefaultPrinter,   // printers, but none is the default
+    ServerNotAnswering, // the print server did not answer in time
+    NoPaper,            // the printer names no paper size
+    UnusablePitch,      // cpi or lpi is not a positive number: the filter prints nothing
+    NoRoom,             // the margins leave not one character cell on the paper
+};
+
+struct PrinterGeometry {
+    QString printer;                   // the destination's name
+    std::optional<Unknown> unknown;    // set when the rest says nothing
+    QSizeF paper{612.0, 792.0};        // points, as the printer feeds it
+    QMarginsF margins{18, 36, 18, 36}; // points: left, top, right, bottom
+    double cpi = 10.0;                 // characters per inch
+    double lpi = 6.0;                  // lines per inch
+    bool wrap = true;                  // a line longer than the paper wraps; if not, it is cut
+
+    static PrinterGeometry unknownBecause(Unknown why, const QString& printer = {})
+    {
+        PrinterGeometry geometry;
+        geometry.printer = printer;
+        geometry.unknown = why;
+        return geometry;
+    }
+};
+
+// A paper size and its margins, in points, as the print server reports the
+// destination's media (libcups gives hundredths of a millimetre: times
+// pointsPerHundredthMm).
+struct MediaGeometry {
+    QSizeF size;
+    QMarginsF margins; // left, top, right, bottom
+};
+
+inline constexpr double pointsPerHundredthMm = 72.0 / 2540.0;
+
+// The geometry the text filter uses for a job to `printer` on `media` with
+// the destination's options (the user's lpoptions included): page-left,
+// page-top, page-right and page-bottom replace the media's margins, read as
+// the filter reads them (whole points: "50.9" is 50, "abc" is 0); cpi and lpi
+// replace the pitch ("12.5" is 12.5; 0 or not a number prints nothing); wrap
+// ("false", "no", "off") cuts long lines instead of wrapping them. The media
+// option is resolved to `media` by the caller, through the print server.
+PrinterGeometry geometryFromOptions(const QString& printer, const MediaGeometry& media,
+                                    const QMap<QString, QString>& options);
+
+// The paper's usual name ("Letter", "A4", "Legal") or its size in inches.
+QString paperName(QSizeF paper);
+
+// What a drawing of the sheet is based on, for the "Printer" line:
+// "Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch".
+QString printerLine(const PrinterGeometry& geometry);
+
+// A length in points as the user reads it: "0.09 in (2.4 mm)".
+QString inchesAndMillimetres(double points);
+
+} // namespace quillet

@@ -1,0 +1,37 @@
+#pragma once
+
+// A sheet of labels as the paper it is cut from: where each label lies, in
+// points (1/72 in) from the paper's top-left corner. Kept as data, so a sheet
+// of another size or layout is one more constant.
+
+#include <QRectF>
+#include <QSizeF>
+#include <array>
+
+namespace quillet {
+
+struct SheetGeometry {
+    const char* paperName; // as the paper is known to the user: "Letter"
+    QSizeF paper;
+    QSizeF label;
+    std::array<double, 3> columnLefts; // labels touch: no gap between columns or rows
+    std::array<double, 3> rowTops;
+
+    static constexpr int labelCount = 9;
+
+    // The box of the label at `index`, in reading order: 0 top left, 1 top
+    // centre, 2 top right, 3 middle left ... 8 bottom right.
+    constexpr QRectF labelBox(int index) const
+    {
+        const auto row = static_cast<std::size_t>(index / 3);
+        const auto column = static_cast<std::size_t>(index % 3);
+        return {QPointF(columnLefts.at(column), rowTops.at(row)), label};
+    }
+};
+
+// Nine 2.75 in labels, 3 x 3, on US Letter: columns 0.125, 2.875 and 5.625 in
+// from the left edge, rows 0.5, 3.5 and 6.5 in from the top.
+inline constexpr SheetGeometry diskSheetLetter{
+    "Letter", {612.0, 792.0}, {198.0, 198.0}, {9.0, 207.0, 405.0}, {36.0, 252.0, 468.0}};
+
+} // namespace quillet

@@ -1,0 +1,105 @@
+#pragma once
+
+// Where a label's page lands on the sheet, and whether it fits its label.
+//   page (labelPage's lines) + PrinterGeometry + label index
+//     -> layOutOnSheet() -> every character's cell and glyph box on the paper, and the fit
+//   SheetLayout -> fitSentence() -> the "Fit" line
+// A drawing of the sheet draws what layOutOnSheet returns, so the drawing and
+// the verdict cannot disagree. Nothing here asks the print server.
+
+#include "printergeometry.h"
+#include "sheetgeometry.h"
+
+#include <QChar>
+#include <QList>
+#include <QRectF>
+#include <QStringList>
+
+namespace quillet {
+
+// Where the standard text filter puts the text (measured on its PDF output,
+// with pdftotext -bbox and the page's content stream, for page-top 0 to 50,
+// page-left 0 to 40, cpi 10, 12, 12.5, 15 and lpi 3, 6, 6.5, 8):
+// - The grid starts at the margins exactly: line n's cell spans
+//   top + n * 72/lpi to top + (n + 1) * 72/lpi, column c's cell left + c * 72/cpi
+//   to left + (c + 1) * 72/cpi. The page-* options count whole points
+//   (page-top=50.9 prints at 50) and may be negative (page-top=-5 prints
+//   above the paper); cpi and lpi may be fractions.
+// - A line holds floor((paper width - left - right) / cell width) cells (80 on
+//   Letter at 18 pt margins and 10 cpi, 79 at page-left=19). The rest of a
+//   longer line, spaces included, wraps to the start of the next line and
+//   pushes every later line down by one; with wrap=false it is dropped. A
+//   line of exactly that many cells wraps nothing.
+// - A page holds floor((paper height - top - bottom) / line height) lines (60
+//   on Letter at 36 pt margins and 6 lpi); the next line starts a new page.
+// - Leading spaces are skipped (not drawn), every later space is drawn as a
+//   blank glyph, so a PDF reader sees one word per line from its first
+//   non-space character to its end, trailing spaces included.
+// - The font (DejaVu Sans Mono) is set at 17/18 of the line height (11.333 pt at
+//   6 lpi) and stretched so each glyph's advance is exactly one cell wide; the
+//   baseline sits 0.843 of the line height below the cell's top (10.116 pt at
+//   6 lpi).
+// - pdftotext's box of a glyph is the cell horizontally (its right edge short
+//   by less than 0.001 pt per cell) and, vertically, from 0.759 of the font
+//   size above the baseline to 0.240 below it: at 6 lpi 1.514 pt below the
+//   cell's top to 0.836 pt below its bottom. The ink of a descender reaches as
+//   far; the fit below is judged on cells, the grid the text is set in.
+inline constexpr double fontSizePerLine = 17.0 / 18.0;
+inline constexpr double baselinePerLine = 0.843;
+inline constexpr double glyphAscentPerFont = 0.759;
+inline constexpr double glyphDescentPerFont = 0.240;
+
+// How a character leaves its label. OffThePaper: the filter does not set it
+// where the page puts it (it wraps, is cut, goes to a second page, or lies
+// beyond the paper's edge).
+enum class Overflow { None, Below, PastRightEdge, Above, PastLeftEdge, OffThePaper };
+
+// Why a character is off the paper, when it is.
+enum class OffPaper { No, Wrapped, Cut, NextPage, BeyondEdge };
+
+struct PlacedCharacter {
+    QChar character;
+    int line = 0;   // of the page as given
+    int column = 0; // in that line
+    int page = 0;   // 0 the sheet; 1 and on a page after it
+    QRectF cell;    // points from the paper's top-left corner (of its page)
+    QRectF glyph;   // the glyph's box as a PDF reader reports it
+    double baseline = 0.0;
+    OffPaper offPaper = OffPaper::No;
+    bool inside = true; // the cell lies wholly inside the label, on the sheet
+};
+
+enum class Fit { Fits, DoesNotFit, CannotTell };
+
+struct SheetFit {
+    Fit verdict = Fit::CannotTell;
+    std::optional<Unknown> unknown; // why, with CannotTell
+    // The worst way a character that is not a space leaves its label, with
+    // DoesNotFit: anything off the paper first, then the farthest.
+    Overflow overflow = Overflow::None;
+    OffPaper offPaper = OffPaper::No;
+    double by = 0.0; // points
+    int line = -1;   // the worst character's line and column of the page
+    int column = -1;
+    bool otherPaper = false; // the printer's paper is not the sheet's
+};
+
+struct SheetLayout {
+    QRectF paper;                      // the printer's paper, from its top-left corner
+    QRectF label;                      // the chosen label on the sheet, fed top-left aligned
+    QList<PlacedCharacter> characters; // every character of the page, spaces included; empty with CannotTell
+    SheetFit fit;
+};
+
+// Lays `page` out as the text filter prints it with `geometry`, and judges it
+// against the label `labelIndex` (0..8, reading order) of `sheet`. Spaces
+// take their cells but need not be inside the label: only characters that
+// print something must be, so a run of leading spaces may lie on the
+// neighbouring label.
+SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, int labelIndex,
+                          const SheetGeometry& sheet = diskSheetLetter);
+
+// The "Fit" line: "Fits: ...", "Does not fit: ..." or "Cannot tell: ...".
+QString fitSentence(const SheetFit& fit, const PrinterGeometry& geometry, const SheetGeometry& sheet = diskSheetLetter);
+
+} // namespace quillet

@@ -1,0 +1,278 @@
+// The sheet model against the standard text filter itself: each of the nine
+// labels' pages printed through a private print server's PDF queue, with a
+// top margin that fits the sheet and the printer's own that does not. Every
+// glyph box pdftotext finds must be where the model puts it, within half a
+// point, and the real glyphs must fit, or not, as the model says.
+
+#include "labelpage.h"
+#include "printergeometry.h"
+#include "privatecups.h"
+#include "sheetlayout.h"
+#include "warnings.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <algorithm>
+
+using namespace quillet;
+using namespace quillet::testing;
+
+using Options = QMap<QString, QString>;
+
+namespace {
+
+const QString queue = QStringLiteral("sheet-pdf");
+constexpr int jobWait = 20000;
+
+// The test queue's Letter page and imageable area ("18 36 594 756").
+const MediaGeometry letter{{612, 792}, {18, 36, 18, 36}};
+
+LabelJob fullLabel(int column, int line)
+{
+    LabelJob job;
+    job.column = column;
+    job.line = line;
+    job.diskName = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    for (int i = 0; i < printLines; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        job.entries.at(at) = QStringLiteral("ENTRY%1").arg(i);
+        job.comments.at(at) = QStringLiteral("remark about file %1").arg(i);
+    }
+    return job;
+}
+
+// The boxes pdftotext reports for the words of the first page, top to
+// bottom, and the number of pages.
+QList<QRectF> pdfWords(const QString& pdf, int& pages)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    tool.waitForFinished(30000);
+    const QString boxes = QString::fromUtf8(tool.readAllStandardOutput());
+    pages = static_cast<int>(boxes.count(QStringLiteral("<page ")));
+    const QString firstPage = boxes.section(QStringLiteral("</page>"), 0, 0);
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)")re"));
+    QList<QRectF> words;
+    for (const QRegularExpressionMatch& box : word.globalMatch(firstPage)) {
+        words += QRectF(QPointF(box.captured(1).toDouble(), box.captured(2).toDouble()),
+                        QPointF(box.captured(3).toDouble(), box.captured(4).toDouble()));
+    }
+    return words;
+}
+
+// The words the model's glyphs make for a reader of the filter's PDF: the
+// filter skips a line's leading spaces and draws the rest, later spaces as
+// blank glyphs, so each printed line is one word from its first character
+// that is not a space to its end.
+QList<QRectF> modelWords(const SheetLayout& layout)
+{
+    QList<QRectF> words;
+    bool open = false;
+    double top = -1e9;
+    for (const PlacedCharacter& c : layout.characters) {
+        if (c.page != 0 || c.offPaper == OffPaper::Cut) {
+            continue;
+        }
+        if (c.cell.top() != top) {
+            top = c.cell.top();
+            open = false;
+        }
+        if (open) {
+            words.last() = words.last().united(c.glyph);
+        } else if (c.character != QLatin1Char(' ')) {
+            words += c.glyph;
+            open = true;
+        }
+    }
+    return words;
+}
+
+bool near(const QRectF& a, const QRectF& b)
+{
+    constexpr double half = 0.5;
+    return std::abs(a.left() - b.left()) <= half && std::abs(a.top() - b.top()) <= half
+           && std::abs(a.right() - b.right()) <= half && std::abs(a.bottom() - b.bottom()) <= half;
+}
+
+QString describe(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2)-(%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+// The farthest way a real glyph leaves the label, and by how much; None
+// when every glyph lies inside it.
+std::pair<Overflow, double> realOverflow(const QList<QRectF>& words, const QRectF& label)
+{
+    std::pair<Overflow, double> worst{Overflow::None, 0.0};
+    for (const QRectF& word : words) {
+        const std::pair<Overflow, double> sides[] = {{Overflow::Below, word.bottom() - label.bottom()},
+                                                     {Overflow::PastRightEdge, word.right() - label.right()},
+                                                     {Overflow::Above, label.top() - word.top()},
+                                                     {Overflow::PastLeftEdge, label.left() - word.left()}};
+        for (const auto& side : sides) {
+            if (side.second > 0.0 && side.second > worst.second) {
+                worst = side;
+            }
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fit)
+Q_DECLARE_METATYPE(Overflow)
+
+class SheetFilterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { failOnStrayWarnings(); }
+    void modelPutsEveryGlyphWhereTheFilterDoes_data();
+    void modelPutsEveryGlyphWhereTheFilterDoes();
+    void wrappedLineLandsWhereTheFilterPutsIt();
+
+private:
+    int print(const QStringList& page, const QString& title);
+    void printAndCompare(const QStringList& page, const SheetLayout& layout, QList<QRectF>& real);
+
+    PrivateCups cups;
+};
+
+void SheetFilterTest::initTestCase()
+{
+    if (PrivateCups::cupsd().isEmpty()) {
+        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
+    }
+    QVERIFY2(cups.start(), qPrintable(cups.error()));
+    QVERIFY2(cups.addPdfQueue(queue), qPrintable(cups.error()));
+    QVERIFY2(cups.setDefault(queue), qPrintable(cups.error()));
+}
+
+// Prints the page as a label is printed (its lines, each ended by a line
+// feed) with the user's options; the job's id, 0 when there is none.
+int SheetFilterTest::print(const QStringList& page, const QString& title)
+{
+    if (!cups.command(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-t"), title},
+                      labelDocument(page))) {
+        return 0;
+    }
+    const QList<QueuedJob> jobs = cups.allJobs();
+    const auto job = std::find_if(jobs.cbegin(), jobs.cend(), [&](const QueuedJob& j) { return j.title == title; });
+    return job == jobs.cend() ? 0 : job->id;
+}
+
+// Prints the page with the user's options as they stand and compares every
+// word pdftotext finds with the model's.
+void SheetFilterTest::printAndCompare(const QStringList& page, const SheetLayout& layout, QList<QRectF>& real)
+{
+    const int job = print(page, QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char(' ')
+                                    + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(job > 0, qPrintable(cups.error()));
+    const QString pdf = cups.jobFile(job, QStringLiteral("pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(pdf), qPrintable(pdf), jobWait);
+
+    int pages = 0;
+    real = pdfWords(pdf, pages);
+    const QList<QRectF> model = modelWords(layout);
+    QCOMPARE(pages, 1);
+    QCOMPARE(real.size(), model.size());
+    for (qsizetype i = 0; i < real.size(); ++i) {
+        QVERIFY2(near(real.at(i), model.at(i)), qPrintable(QStringLiteral("word %1: the PDF has %2, the model %3")
+                                                               .arg(i)
+                                                               .arg(describe(real.at(i)), describe(model.at(i)))));
+    }
+}
+
+void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("pageTop");
+    QTest::addColumn<Fit>("verdict");
+
+    const char* names[] = {"top left",     "top centre",  "top right",     "middle left", "middle centre",
+                           "middle right", "bottom left", "bottom centre", "bottom right"};
+    constexpr int columns[] = {0, 27, 55};
+    constexpr int lines[] = {3, 21, 39};
+    for (int index = 0; index < SheetGeometry::labelCount; ++index) {
+        const auto at = static_cast<std::size_t>(index);
+        QTest::addRow("%s, page-top 18: fits", names[at])
+            << index << columns[at % 3] << lines[at / 3] << 18 << Fit::Fits;
+        QTest::addRow("%s, the printer's own top margin 36: does not fit", names[at])
+            << index << columns[at % 3] << lines[at / 3] << 36 << Fit::DoesNotFit;
+    }
+}
+
+void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes()
+{
+    QFETCH(int, index);
+    QFETCH(int, column);
+    QFETCH(int, line);
+    QFETCH(int, pageTop);
+    QFETCH(Fit, verdict);
+    // The top margin as the user sets it; the printer's own is 36.
+    if (pageTop == 36) {
+        QVERIFY2(cups.command(QStringLiteral("lpoptions"),
+                              {QStringLiteral("-p"), queue, QStringLiteral("-r"), QStringLiteral("page-top")}),
+                 qPrintable(cups.error()));
+    } else {
+        QVERIFY2(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), queue, QStringLiteral("-o"),
+                                                            QStringLiteral("page-top=%1").arg(pageTop)}),
+                 qPrintable(cups.error()));
+    }
+    const Options options = pageTop == 36 ? Options{} : Options{{QStringLiteral("page-top"), QString::number(pageTop)}};
+    const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
+    const QStringList page = labelPage(fullLabel(column, line));
+    const SheetLayout layout = layOutOnSheet(page, geometry, index);
+    QCOMPARE(layout.fit.verdict, verdict);
+
+    QList<QRectF> real;
+    printAndCompare(page, layout, real);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    // The real glyphs fit as the model's cells do. A glyph box reaches 0.84 pt
+    // below its cell (the font's descent), so a miss reads a little larger.
+    const auto [overflow, by] = realOverflow(real, layout.label);
+    QCOMPARE(overflow, layout.fit.overflow);
+    if (verdict == Fit::DoesNotFit) {
+        QCOMPARE(layout.fit.line, line + 13);
+        QVERIFY2(by >= layout.fit.by && by <= layout.fit.by + 1.0,
+                 qPrintable(QStringLiteral("%1 against %2").arg(by).arg(layout.fit.by)));
+    }
+}
+
+// One point more on the left leaves 79 cells a line: the last cell of each of
+// the right label's long lines wraps to the paper's left margin, and every
+// later line moves down one.
+void SheetFilterTest::wrappedLineLandsWhereTheFilterPutsIt()
+{
+    QVERIFY2(cups.command(QStringLiteral("lpoptions"),
+                          {QStringLiteral("-p"), queue, QStringLiteral("-o"), QStringLiteral("page-top=18"),
+                           QStringLiteral("-o"), QStringLiteral("page-left=19")}),
+             qPrintable(cups.error()));
+    const PrinterGeometry geometry = geometryFromOptions(
+        queue, letter,
+        {{QStringLiteral("page-top"), QStringLiteral("18")}, {QStringLiteral("page-left"), QStringLiteral("19")}});
+    const QStringList page = labelPage(fullLabel(55, 3));
+    const SheetLayout layout = layOutOnSheet(page, geometry, 2);
+    QCOMPARE(layout.fit.overflow, Overflow::OffThePaper);
+    QCOMPARE(layout.fit.offPaper, OffPaper::Wrapped);
+
+    QList<QRectF> real;
+    printAndCompare(page, layout, real);
+    QCOMPARE(real.size(), 1 + 2 * printLines); // the name, and each entry line with its wrapped end
+}
+
+QTEST_GUILESS_MAIN(SheetFilterTest)
+#include "tst_sheetfilter.moc"

@@ -1,0 +1,446 @@
+// The sheet model: where the text filter sets each character of a label's
+// page, and whether the page fits its label, for the nine labels, the
+// printer's margins and pitches, and each way of not fitting; then the words
+// for the verdict and the printer, and the geometry read from options.
+
+#include "labelpage.h"
+#include "printergeometry.h"
+#include "sheetlayout.h"
+#include "warnings.h"
+
+#include <QTest>
+
+using namespace quillet;
+
+namespace {
+
+// A full label: a name of 20 letters, ten entries, and comments long enough to
+// reach the label's right edge (cut there).
+LabelJob fullLabel(int column, int line)
+{
+    LabelJob job;
+    job.column = column;
+    job.line = line;
+    job.diskName = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    for (int i = 0; i < printLines; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        job.entries.at(at) = QStringLiteral("ENTRY%1").arg(i);
+        job.comments.at(at) = QStringLiteral("remark about file %1").arg(i);
+    }
+    return job;
+}
+
+struct Position {
+    int index;
+    int column;
+    int line;
+};
+constexpr Position positions[] = {{0, 0, 3},   {1, 27, 3}, {2, 55, 3},  {3, 0, 21}, {4, 27, 21},
+                                  {5, 55, 21}, {6, 0, 39}, {7, 27, 39}, {8, 55, 39}};
+
+PrinterGeometry printer(QMarginsF margins, double cpi = 10, double lpi = 6, QSizeF paper = {612, 792})
+{
+    PrinterGeometry geometry;
+    geometry.printer = QStringLiteral("Labels-PDF");
+    geometry.paper = paper;
+    geometry.margins = margins;
+    geometry.cpi = cpi;
+    geometry.lpi = lpi;
+    return geometry;
+}
+
+const QSizeF a4{595.28, 841.89};
+
+using Options = QMap<QString, QString>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(PrinterGeometry)
+Q_DECLARE_METATYPE(Fit)
+Q_DECLARE_METATYPE(Overflow)
+Q_DECLARE_METATYPE(OffPaper)
+Q_DECLARE_METATYPE(Unknown)
+
+class SheetLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testing::failOnStrayWarnings(); }
+
+    void sheetIsNineTouchingLabelsOnLetter();
+    void fit_data();
+    void fit();
+    void measuredCellsAndGlyphs_data();
+    void measuredCellsAndGlyphs();
+    void longLinesWrapAndLongPagesBreakAsTheFilterDoes_data();
+    void longLinesWrapAndLongPagesBreakAsTheFilterDoes();
+    void redCellsAreTheCellsOutsideTheLabel();
+    void cannotTell_data();
+    void cannotTell();
+    void fitSentence_data();
+    void fitSentence();
+    void printerLine_data();
+    void printerLine();
+    void geometryFromOptions_data();
+    void geometryFromOptions();
+};
+
+void SheetLayoutTest::sheetIsNineTouchingLabelsOnLetter()
+{
+    QCOMPARE(diskSheetLetter.labelBox(0), QRectF(9, 36, 198, 198));
+    QCOMPARE(diskSheetLetter.labelBox(4), QRectF(207, 252, 198, 198));
+    QCOMPARE(diskSheetLetter.labelBox(8), QRectF(405, 468, 198, 198));
+    // 0.125 in left over on either side, 0.5 in above and below.
+    QCOMPARE(diskSheetLetter.labelBox(2).right() + 9, diskSheetLetter.paper.width());
+    QCOMPARE(diskSheetLetter.labelBox(8).bottom() + 126, diskSheetLetter.paper.height());
+}
+
+void SheetLayoutTest::fit_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<Fit>("verdict");
+    QTest::addColumn<Overflow>("overflow");
+    QTest::addColumn<OffPaper>("offPaper");
+    QTest::addColumn<double>("by");
+    QTest::addColumn<int>("line"); // of the worst character, -1 when it fits
+
+    const QMarginsF lined(18, 18, 18, 36); // the top margin lined up for the sheet
+    const QMarginsF own(18, 36, 18, 36);   // the test printer's own: half an inch on top
+    const auto fits = [](const char* name, int position, const PrinterGeometry& geometry) {
+        QTest::newRow(name) << position << geometry << Fit::Fits << Overflow::None << OffPaper::No << 0.0 << -1;
+    };
+    const auto misses = [](const char* name, int position, const PrinterGeometry& geometry, Overflow overflow,
+                           OffPaper off, double by, int line) {
+        QTest::newRow(name) << position << geometry << Fit::DoesNotFit << overflow << off << by << line;
+    };
+    fits("top left, top margin 18: fits", 0, printer(lined));
+    fits("middle centre, top margin 18: fits", 4, printer(lined));
+    fits("bottom right, top margin 18: fits (its leading spaces lie on the other labels)", 8, printer(lined));
+    fits("8 lines per inch at the printer's own margins: fits", 0, printer(own, 10, 8));
+    fits("top left on A4 paper, top margin 18: fits", 0, printer(lined, 10, 6, a4));
+    misses("top left, top margin 36: the last line 6 pt below the label", 0, printer(own), Overflow::Below,
+           OffPaper::No, 6.0, 16);
+    misses("middle right, top margin 36: the last line 6 pt below", 5, printer(own), Overflow::Below, OffPaper::No, 6.0,
+           34);
+    misses("bottom centre, top margin 36: the last line 6 pt below", 7, printer(own), Overflow::Below, OffPaper::No,
+           6.0, 52);
+    misses("8 characters per inch: 25 cells end 36 pt past the label's right edge", 0, printer(lined, 8),
+           Overflow::PastRightEdge, OffPaper::No, 36.0, 7);
+    misses("12 characters per inch: the centre label's text starts 27 pt left of it", 1, printer(lined, 12),
+           Overflow::PastLeftEdge, OffPaper::No, 27.0, 7);
+    misses("left margin 0: the text starts 9 pt left of the label", 3, printer({0, 18, 18, 36}), Overflow::PastLeftEdge,
+           OffPaper::No, 9.0, 25);
+    misses("12 lines per inch from the paper's top: the first line 6 pt above the label", 0,
+           printer({18, 0, 18, 36}, 10, 12), Overflow::Above, OffPaper::No, 6.0, 5);
+    misses("left margin 19: 79 cells a line, the right label's last cell wraps 1 pt past the margin", 2,
+           printer({19, 18, 18, 36}), Overflow::OffThePaper, OffPaper::Wrapped, 1.0, 7);
+    PrinterGeometry cut = printer({19, 18, 18, 36});
+    cut.wrap = false;
+    misses("left margin 19, no wrapping: the right label's last cell is cut", 2, cut, Overflow::OffThePaper,
+           OffPaper::Cut, 1.0, 7);
+    misses("A4 paper: 77 cells a line, the right label wraps 16.72 pt past the margin", 5, printer(lined, 10, 6, a4),
+           Overflow::OffThePaper, OffPaper::Wrapped, 16.72, 25);
+    misses("bottom margin 160: the bottom label's last two lines print on a second page, 22 pt below", 6,
+           printer({18, 18, 18, 160}), Overflow::OffThePaper, OffPaper::NextPage, 22.0, 52);
+    misses("left margin -10: the first cells lie 10 pt beyond the paper's edge", 0, printer({-10, 18, 18, 36}),
+           Overflow::OffThePaper, OffPaper::BeyondEdge, 10.0, 7);
+}
+
+void SheetLayoutTest::fit()
+{
+    QFETCH(int, position);
+    QFETCH(PrinterGeometry, geometry);
+    const Position& at = positions[position];
+    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(at.column, at.line)), geometry, at.index);
+
+    QTEST(layout.fit.verdict, "verdict");
+    QTEST(layout.fit.overflow, "overflow");
+    QTEST(layout.fit.offPaper, "offPaper");
+    QFETCH(double, by);
+    QVERIFY2(std::abs(layout.fit.by - by) < 1e-6, qPrintable(QString::number(layout.fit.by)));
+    QTEST(layout.fit.line, "line");
+    QCOMPARE(layout.fit.otherPaper, geometry.paper != diskSheetLetter.paper);
+}
+
+// What pdftotext and the page's content stream showed for the first
+// character of a job, at the given margins and pitch.
+void SheetLayoutTest::measuredCellsAndGlyphs_data()
+{
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QRectF>("glyph"); // xMin, yMin, xMax, yMax as pdftotext gave them
+    QTest::addColumn<double>("baseline");
+
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    };
+    QTest::newRow("10 cpi, 6 lpi at 18, 36")
+        << printer({18, 36, 18, 36}) << box(18, 37.514253, 25.199203, 48.835920) << 46.116;
+    QTest::newRow("10 cpi, 6 lpi at 30, 20")
+        << printer({30, 20, 18, 36}) << box(30, 21.514253, 37.199203, 32.835920) << 30.116;
+    QTest::newRow("12 cpi, 8 lpi at 0, 0")
+        << printer({0, 0, 18, 36}, 12, 8) << box(0, 1.135500, 5.999478, 9.627000) << 7.587;
+    QTest::newRow("12.5 cpi, 6.5 lpi at 18, 36")
+        << printer({18, 36, 18, 36}, 12.5, 6.5) << box(18, 37.397342, 23.759760, 47.848880) << 45.338;
+    QTest::newRow("10 cpi, 3 lpi at 18, 36")
+        << printer({18, 36, 18, 36}, 10, 3) << box(18, 39.027747, 25.199520, 61.672080) << 56.232;
+    QTest::newRow("15 cpi, 6 lpi at 18, 36")
+        << printer({18, 36, 18, 36}, 15) << box(18, 37.514253, 22.799468, 48.835920) << 46.116;
+}
+
+void SheetLayoutTest::measuredCellsAndGlyphs()
+{
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(QRectF, glyph);
+    QFETCH(double, baseline);
+    const SheetLayout layout = layOutOnSheet({QStringLiteral("X")}, geometry, 0);
+    QCOMPARE(layout.characters.size(), 1);
+    const PlacedCharacter& x = layout.characters.first();
+    QCOMPARE(x.cell, QRectF(geometry.margins.left(), geometry.margins.top(), 72 / geometry.cpi, 72 / geometry.lpi));
+    QVERIFY2(std::abs(x.baseline - baseline) < 0.002, qPrintable(QString::number(x.baseline, 'f', 4)));
+    for (const auto& [model, real] : {std::pair{x.glyph.left(), glyph.left()},
+                                      {x.glyph.top(), glyph.top()},
+                                      {x.glyph.right(), glyph.right()},
+                                      {x.glyph.bottom(), glyph.bottom()}}) {
+        QVERIFY2(std::abs(model - real) < 0.01, qPrintable(QStringLiteral("%1 against %2").arg(model).arg(real)));
+    }
+}
+
+// Each row as the filter printed it: where the first character of the last
+// line of the page landed.
+void SheetLayoutTest::longLinesWrapAndLongPagesBreakAsTheFilterDoes_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<int>("page_");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("cell");
+
+    const QString next = QStringLiteral("next");
+    const QMarginsF left40(40, 36, 18, 36); // 76 cells a line
+    QTest::newRow("a line of exactly 76 cells wraps nothing")
+        << QStringList{QString(76, QLatin1Char('A')), next} << printer(left40) << 0 << 1 << 0;
+    QTest::newRow("trailing spaces past the margin wrap too")
+        << QStringList{QStringLiteral("B") + QString(79, QLatin1Char(' ')), next} << printer(left40) << 0 << 2 << 0;
+    QTest::newRow("leading spaces past the margin wrap: the letter lands in cell 9 of the next line")
+        << QStringList{QString(85, QLatin1Char(' ')) + QStringLiteral("C")} << printer(left40) << 0 << 1 << 9;
+    QTest::newRow("page-left 19: 79 cells, the 80th wraps")
+        << QStringList{QString(80, QLatin1Char('D'))} << printer({19, 36, 18, 36}) << 0 << 1 << 0;
+    PrinterGeometry cut = printer(left40);
+    cut.wrap = false;
+    QTest::newRow("no wrapping: the rest is cut, the next line follows")
+        << QStringList{QString(80, QLatin1Char('D')), next} << cut << 0 << 1 << 0;
+    QStringList seventy;
+    for (int i = 0; i < 70; ++i) {
+        seventy += QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    QTest::newRow("60 lines a page at 36 pt margins: line 69 is line 9 of the second page")
+        << seventy << printer({18, 36, 18, 36}) << 1 << 9 << 0;
+    QTest::newRow("54 lines a page with page-bottom 100: line 69 is line 15 of the second page")
+        << seventy << printer({18, 36, 18, 100}) << 1 << 15 << 0;
+}
+
+void SheetLayoutTest::longLinesWrapAndLongPagesBreakAsTheFilterDoes()
+{
+    QFETCH(QStringList, page);
+    QFETCH(PrinterGeometry, geometry);
+    const SheetLayout layout = layOutOnSheet(page, geometry, 0);
+    const auto printed = [](const PlacedCharacter& c) {
+        return c.character != QLatin1Char(' ') && c.offPaper != OffPaper::Cut;
+    };
+    const auto last = std::find_if(layout.characters.crbegin(), layout.characters.crend(), printed);
+    QVERIFY(last != layout.characters.crend());
+    // The leftmost character printed on the line of the last one.
+    const PlacedCharacter* first = &*last;
+    for (const PlacedCharacter& c : layout.characters) {
+        if (printed(c) && c.page == last->page && c.cell.top() == last->cell.top()
+            && c.cell.left() < first->cell.left()) {
+            first = &c;
+        }
+    }
+    const double height = 72 / geometry.lpi;
+    const double width = 72 / geometry.cpi;
+    QTEST(first->page, "page_");
+    QTEST(static_cast<int>(std::round((first->cell.top() - geometry.margins.top()) / height)), "row");
+    QTEST(static_cast<int>(std::round((first->cell.left() - geometry.margins.left()) / width)), "cell");
+}
+
+// The preview draws in red exactly the characters the verdict counts against
+// the label, plus spaces, which it does not count.
+void SheetLayoutTest::redCellsAreTheCellsOutsideTheLabel()
+{
+    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(27, 21)), printer({18, 36, 18, 36}), 4);
+    QCOMPARE(layout.fit.verdict, Fit::DoesNotFit);
+    for (const PlacedCharacter& c : layout.characters) {
+        const bool lastLine = c.line == 21 + 13;
+        const bool onLabelColumns = c.column >= 27;
+        QCOMPARE(c.inside, !lastLine && onLabelColumns);
+    }
+}
+
+void SheetLayoutTest::cannotTell_data()
+{
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<Unknown>("unknown");
+    QTest::newRow("a raw queue") << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels"))
+                                 << Unknown::RawQueue;
+    QTest::newRow("no default printer") << PrinterGeometry::unknownBecause(Unknown::NoDefaultPrinter)
+                                        << Unknown::NoDefaultPrinter;
+    QTest::newRow("no paper size") << printer({18, 36, 18, 36}, 10, 6, {}) << Unknown::NoPaper;
+    QTest::newRow("a pitch of 0 prints nothing") << printer({18, 36, 18, 36}, 0) << Unknown::UnusablePitch;
+    QTest::newRow("margins wider than the paper") << printer({300, 36, 312, 36}) << Unknown::NoRoom;
+}
+
+void SheetLayoutTest::cannotTell()
+{
+    QFETCH(PrinterGeometry, geometry);
+    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(0, 3)), geometry, 0);
+    QCOMPARE(layout.fit.verdict, Fit::CannotTell);
+    QTEST(layout.fit.unknown.value(), "unknown");
+    QVERIFY(layout.characters.isEmpty());
+}
+
+void SheetLayoutTest::fitSentence_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QString>("sentence");
+
+    QTest::newRow("fits") << 0 << printer({18, 18, 18, 36})
+                          << QStringLiteral("Fits: every line lands inside the label.");
+    QTest::newRow("fits on A4")
+        << 0 << printer({18, 18, 18, 36}, 10, 6, a4)
+        << QStringLiteral("Fits: every line lands inside the label. The printer's paper is A4, not Letter: this "
+                          "assumes the sheet is fed against its top left corner.");
+    QTest::newRow("below the label") << 0 << printer({18, 36, 18, 36})
+                                     << QStringLiteral("Does not fit: the last line ends 0.08 in (2.1 mm) below the "
+                                                       "label. Line the printer up, or set page-top.");
+    QTest::newRow("above the label") << 0 << printer({18, 0, 18, 36}, 10, 12)
+                                     << QStringLiteral("Does not fit: the first line starts 0.08 in (2.1 mm) above "
+                                                       "the label. Line the printer up, or set page-top.");
+    QTest::newRow("past the right edge")
+        << 0 << printer({18, 18, 18, 36}, 8)
+        << QStringLiteral("Does not fit: a line ends 0.50 in (12.7 mm) past the label's right edge. Line the printer "
+                          "up, or set page-left.");
+    QTest::newRow("left of the label") << 0 << printer({0, 18, 18, 36})
+                                       << QStringLiteral("Does not fit: a line starts 0.13 in (3.2 mm) left of the "
+                                                         "label. Line the printer up, or set page-left.");
+    QTest::newRow("wraps") << 2 << printer({19, 18, 18, 36})
+                           << QStringLiteral("Does not fit: a line runs 0.01 in (0.4 mm) past the printer's right "
+                                             "margin, so its end wraps onto the next line. Line the printer up, or "
+                                             "set page-left.");
+    QTest::newRow("second page") << 6 << printer({18, 18, 18, 160})
+                                 << QStringLiteral("Does not fit: the last line ends 0.31 in (7.8 mm) below the "
+                                                   "printer's bottom margin, so it prints on a second page. Line the "
+                                                   "printer up, or set page-top.");
+    QTest::newRow("beyond the paper") << 0 << printer({-10, 18, 18, 36})
+                                      << QStringLiteral(
+                                             "Does not fit: the text reaches 0.14 in (3.5 mm) beyond the "
+                                             "edge of the paper. Line the printer up, or set page-left and page-top.");
+    QTest::newRow("a raw queue") << 0 << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels"))
+                                 << QStringLiteral("Cannot tell: Labels is a raw queue: the printer itself decides "
+                                                   "where the text lands.");
+    QTest::newRow("no printer") << 0 << PrinterGeometry::unknownBecause(Unknown::NoPrinter)
+                                << QStringLiteral("Cannot tell: no printer is set up.");
+    QTest::newRow("no default printer") << 0 << PrinterGeometry::unknownBecause(Unknown::NoDefaultPrinter)
+                                        << QStringLiteral("Cannot tell: there is no default printer.");
+    QTest::newRow("no answer") << 0 << PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering)
+                               << QStringLiteral("Cannot tell: the print server does not answer.");
+    QTest::newRow("pitch 0") << 0 << printer({18, 36, 18, 36}, 0)
+                             << QStringLiteral("Cannot tell: Labels-PDF is set to print 0 characters and 6 lines per "
+                                               "inch, which prints nothing.");
+}
+
+void SheetLayoutTest::fitSentence()
+{
+    QFETCH(int, position);
+    QFETCH(PrinterGeometry, geometry);
+    const Position& at = positions[position];
+    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(at.column, at.line)), geometry, at.index);
+    QTEST(quillet::fitSentence(layout.fit, geometry), "sentence");
+}
+
+void SheetLayoutTest::printerLine_data()
+{
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the PDF printer with a quarter inch on the left, half an inch on top")
+        << printer({18, 36, 18, 36})
+        << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("A4, odd margins, fractional pitch")
+        << printer({20, 50, 18, 36}, 12.5, 6.5, a4)
+        << QStringLiteral("Labels-PDF · A4 · margins 0.28 in left, 0.69 in top · 12.5 characters, 6.5 lines per inch");
+    QTest::newRow("a paper of no usual size")
+        << printer({18, 36, 18, 36}, 10, 6, {288, 432})
+        << QStringLiteral("Labels-PDF · 4 × 6 in · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("a raw queue") << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels"))
+                                 << QStringLiteral("Labels · a raw queue: the printer itself places the text");
+    QTest::newRow("no printer") << PrinterGeometry::unknownBecause(Unknown::NoPrinter) << QStringLiteral("No printer");
+}
+
+void SheetLayoutTest::printerLine()
+{
+    QFETCH(PrinterGeometry, geometry);
+    QTEST(quillet::printerLine(geometry), "line");
+}
+
+void SheetLayoutTest::geometryFromOptions_data()
+{
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<double>("cpi");
+    QTest::addColumn<double>("lpi");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("usable");
+
+    const QMarginsF own(18, 36, 18, 36);
+    QTest::newRow("no options: the media's margins, 10 cpi, 6 lpi") << Options{} << own << 10.0 << 6.0 << true << true;
+    QTest::newRow("page-top and page-left win over the media's")
+        << Options{{QStringLiteral("page-top"), QStringLiteral("18")},
+                   {QStringLiteral("page-left"), QStringLiteral("9")}}
+        << QMarginsF(9, 18, 18, 36) << 10.0 << 6.0 << true << true;
+    QTest::newRow("all four, and the pitch") << Options{{QStringLiteral("page-right"), QStringLiteral("10")},
+                                                        {QStringLiteral("page-bottom"), QStringLiteral("72")},
+                                                        {QStringLiteral("cpi"), QStringLiteral("12")},
+                                                        {QStringLiteral("lpi"), QStringLiteral("8")}}
+                                             << QMarginsF(18, 36, 10, 72) << 12.0 << 8.0 << true << true;
+    QTest::newRow("margins in whole points, as the filter reads them: 50.9 is 50, 1e2 is 1, 30pt is 30")
+        << Options{{QStringLiteral("page-top"), QStringLiteral("50.9")},
+                   {QStringLiteral("page-bottom"), QStringLiteral("1e2")},
+                   {QStringLiteral("page-left"), QStringLiteral("30pt")}}
+        << QMarginsF(30, 50, 18, 1) << 10.0 << 6.0 << true << true;
+    QTest::newRow("a margin that is no number is 0, a negative one stays")
+        << Options{{QStringLiteral("page-left"), QStringLiteral("abc")},
+                   {QStringLiteral("page-top"), QStringLiteral("-5")}}
+        << QMarginsF(0, -5, 18, 36) << 10.0 << 6.0 << true << true;
+    QTest::newRow("a fractional pitch") << Options{{QStringLiteral("cpi"), QStringLiteral("12.5")},
+                                                   {QStringLiteral("lpi"), QStringLiteral("6.5")}}
+                                        << own << 12.5 << 6.5 << true << true;
+    QTest::newRow("a pitch of no number prints nothing")
+        << Options{{QStringLiteral("lpi"), QStringLiteral("abc")}} << own << 10.0 << 0.0 << true << false;
+    QTest::newRow("wrap=false cuts long lines")
+        << Options{{QStringLiteral("wrap"), QStringLiteral("false")}} << own << 10.0 << 6.0 << false << true;
+    QTest::newRow("other options change nothing") << Options{{QStringLiteral("media"), QStringLiteral("A4")},
+                                                             {QStringLiteral("sides"), QStringLiteral("one-sided")}}
+                                                  << own << 10.0 << 6.0 << true << true;
+}
+
+void SheetLayoutTest::geometryFromOptions()
+{
+    QFETCH(Options, options);
+    const MediaGeometry letter{{21590 * pointsPerHundredthMm, 27940 * pointsPerHundredthMm},
+                               {635 * pointsPerHundredthMm, 1270 * pointsPerHundredthMm, 635 * pointsPerHundredthMm,
+                                1270 * pointsPerHundredthMm}};
+    const PrinterGeometry geometry = quillet::geometryFromOptions(QStringLiteral("Labels-PDF"), letter, options);
+    QCOMPARE(geometry.printer, QStringLiteral("Labels-PDF"));
+    QCOMPARE(geometry.paper, QSizeF(612, 792));
+    QTEST(geometry.margins, "margins");
+    QTEST(geometry.cpi, "cpi");
+    QTEST(geometry.lpi, "lpi");
+    QTEST(geometry.wrap, "wrap");
+    QFETCH(bool, usable);
+    QCOMPARE(geometry.unknown.has_value(), !usable);
+    QVERIFY(quillet::geometryFromOptions({}, {}, options).unknown == Unknown::NoPaper);
+}
+
+QTEST_GUILESS_MAIN(SheetLayoutTest)
+#include "tst_sheetlayout.moc"
