@@ -46,12 +46,6 @@ QByteArray expectedDocument(int index)
     return labelDocument(labelPage(job));
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 int newestJob(const QList<QueuedJob>& jobs)
 {
     int newest = 0;
@@ -84,7 +78,6 @@ private:
     void compose(int index);
     // Clicks Print, answering Yes, and gives the job the server made; 0 when none.
     int clickPrint();
-    QByteArray printedText(int job);
 
     PrivateCups cups;
     CupsPrinter printer;
@@ -144,15 +137,6 @@ int PrintWindowTest::clickPrint()
     return after > before ? after : 0;
 }
 
-QByteArray PrintWindowTest::printedText(int job)
-{
-    const QString file = cups.jobFile(job);
-    if (!QTest::qWaitFor([&] { return QFile::exists(file); }, jobWait)) {
-        return QByteArrayLiteral("(no job file) ") + file.toUtf8();
-    }
-    return readAll(file);
-}
-
 void PrintWindowTest::everyPositionLandsItsExactPage_data()
 {
     QTest::addColumn<int>("index");
@@ -168,7 +152,7 @@ void PrintWindowTest::everyPositionLandsItsExactPage()
 
     const int job = clickPrint();
     QVERIFY(job > 0);
-    QCOMPARE(printedText(job), expectedDocument(index));
+    QCOMPARE(cups.printedText(job), expectedDocument(index));
 
     // The checklist and the question, and nothing after them.
     QCOMPARE(fixture->boxes.shown.size(), 2);
@@ -228,11 +212,11 @@ void PrintWindowTest::failureIsShownAndTheLabelPrintsAgain()
     case Failure::Paused: QVERIFY(cups.command(QStringLiteral("cupsenable"), {queue})); break;
     }
     if (held != 0) {
-        QCOMPARE(printedText(held), expectedDocument(bottomCentre));
+        QCOMPARE(cups.printedText(held), expectedDocument(bottomCentre));
     }
     const int job = clickPrint();
     QVERIFY(job > 0);
-    QCOMPARE(printedText(job), expectedDocument(bottomCentre));
+    QCOMPARE(cups.printedText(job), expectedDocument(bottomCentre));
     QCOMPARE(fixture->boxes.shown.size(), 5);
     QVERIFY(window->cmdreset->isVisible());
 }

@@ -53,12 +53,6 @@ LabelJob sampleJob(int column, int line, const QString& name)
     return job;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString describe(const QList<QueuedJob>& jobs)
 {
     QStringList lines;
@@ -151,8 +145,6 @@ private slots:
     void silentServerIsToldWhileTheCallerGoesOn();
 
 private:
-    // The one job file of the job just printed, once complete.
-    QByteArray printedText(int job);
     bool restartWith(const QStringList& directives);
 
     PrivateCups cups;
@@ -201,15 +193,6 @@ bool CupsPrinterTest::restartWith(const QStringList& directives)
     return cups.start();
 }
 
-QByteArray CupsPrinterTest::printedText(int job)
-{
-    const QString file = cups.jobFile(job);
-    if (!QTest::qWaitFor([&] { return QFile::exists(file); }, jobWait)) {
-        return QByteArrayLiteral("(no job file) ") + file.toUtf8();
-    }
-    return readAll(file);
-}
-
 void CupsPrinterTest::documentArrivesByteForByte_data()
 {
     QTest::addColumn<int>("column");
@@ -234,7 +217,7 @@ void CupsPrinterTest::documentArrivesByteForByte()
     QCOMPARE(printMessage(outcome), QString());
     QVERIFY(outcome.jobId > 0);
 
-    QCOMPARE(printedText(outcome.jobId), document);
+    QCOMPARE(cups.printedText(outcome.jobId), document);
     const QList<QueuedJob> all = cups.allJobs();
     const auto printed =
         std::find_if(all.begin(), all.end(), [&](const QueuedJob& j) { return j.id == outcome.jobId; });
@@ -251,8 +234,8 @@ void CupsPrinterTest::twoPrintsMakeTwoJobsOfTheSameText()
     QCOMPARE(first.status, PrintOutcome::Status::Printed);
     QCOMPARE(second.status, PrintOutcome::Status::Printed);
     QVERIFY(second.jobId != first.jobId);
-    const QByteArray text = printedText(first.jobId);
-    QCOMPARE(printedText(second.jobId), text);
+    const QByteArray text = cups.printedText(first.jobId);
+    QCOMPARE(cups.printedText(second.jobId), text);
     QCOMPARE(text, labelDocument(labelPage(job)));
 }
 
@@ -415,7 +398,7 @@ void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()
     QVERIFY(!QFile::exists(cups.jobFile(outcome.jobId)));
 
     QVERIFY(cups.command(QStringLiteral("cupsenable"), {rawQueue}));
-    QCOMPARE(printedText(outcome.jobId), document);
+    QCOMPARE(cups.printedText(outcome.jobId), document);
 }
 
 // A server that takes the connection and never answers: the print gives up
