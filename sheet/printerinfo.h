@@ -1,0 +1,46 @@
+#pragma once
+
+// The print server as the sheet's tools see it: where the default printer
+// puts plain text, and the user's own per-printer options that move it
+// there. The real one (platform/cupsprinterinfo.h) asks CUPS on a thread of
+// its own with a short timeout while the caller's events go on; tests pass
+// fakes.
+
+#include "printergeometry.h"
+
+#include <optional>
+
+namespace quillet {
+
+// What became of changing the user's options for a printer.
+struct OptionsOutcome {
+    enum class Status {
+        Saved,
+        NoServer,       // the print server is down or does not answer
+        PrinterGone,    // the printer vanished since it was read
+        NotWritable,    // the user's options file cannot be written (or read)
+        Refused,        // the offsets asked for leave no room for the sheet's labels
+    };
+    Status status = Status::Saved;
+    QString printer;
+    QString reason; // the system's own words, or why the offsets were refused
+};
+
+class PrinterInfo {
+public:
+    virtual ~PrinterInfo() = default;
+
+    // The default printer's geometry as the text filter will use it for a
+    // label job (its media and margins, the user's options on top); when
+    // nothing can be told, `unknown` says why.
+    virtual PrinterGeometry defaultGeometry() = 0;
+
+    // Sets (or, with nullopt, removes) the user's page-left and page-top
+    // options for `printer`, in whole points, keeping every other option of
+    // every printer exactly; the user's options file is either as before or
+    // fully updated.
+    virtual OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left,
+                                          std::optional<int> top) = 0;
+};
+
+} // namespace quillet
