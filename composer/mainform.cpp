@@ -94,7 +94,6 @@ QString spoken(QString caption)
 
 } // namespace
 
-
 Main::Main(const Platform& platform, QWidget* parent)
     : QMainWindow(parent)
     , platform_(platform)
@@ -231,7 +230,6 @@ void Main::createControls()
     setShown(disclaimerControls(), false);
 }
 
-
 void Main::setAccessibleNames()
 {
     // A control's name is its caption, or the caption of the label that names
@@ -264,7 +262,6 @@ void Main::setTabOrder()
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }
 }
-
 
 void Main::fixSize()
 {

@@ -1,6 +1,8 @@
 // What the window Main does: its modes and its handlers. How it looks is in
 // mainform.cpp.
 
+#include "mainwindow.h"
+
 #include "directory.h"
 #include "directorylist.h"
 #include "disclaimer.h"
@@ -9,7 +11,6 @@
 #include "filelist.h"
 #include "form.h"
 #include "labelpositions.h"
-#include "mainwindow.h"
 #include "messagestyle.h"
 #include "messagetext.h"
 #include "printcommand.h"

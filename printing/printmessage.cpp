@@ -52,8 +52,8 @@ QString printMessage(const PrintOutcome& outcome)
                               + QStringLiteral(" failed on the way and was cancelled."),
                           QStringLiteral("Check the printer, then print again."), outcome.reason);
     case PrintOutcome::Status::Cancelled:
-        return notPrinted(QStringLiteral("it was cancelled before it was complete."),
-                          QStringLiteral("Print again."), outcome.reason);
+        return notPrinted(QStringLiteral("it was cancelled before it was complete."), QStringLiteral("Print again."),
+                          outcome.reason);
     }
     return {};
 }

@@ -13,7 +13,7 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   # sanitizer and fuzzer builds, packaging checks
-  packages+=(clang libclang-rt-14-dev llvm desktop-file-utils appstream dpkg-dev file xvfb xauth xdotool
+  packages+=(clang clang-format libclang-rt-14-dev llvm desktop-file-utils appstream dpkg-dev file xvfb xauth xdotool
     libxcb-damage0-dev)
 fi
 

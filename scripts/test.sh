@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal
+# Installs what is missing, checks the formatting, builds, and runs every
+# test: once in a normal
 # build with warnings as errors, once under AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, where any finding fails the
 # run; then the label page fuzzer for a bounded time, and the Debian package.
@@ -7,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test
+
+# The tree keeps to its .clang-format.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1

@@ -16,10 +16,10 @@ namespace quillet {
 struct OptionsOutcome {
     enum class Status {
         Saved,
-        NoServer,       // the print server is down or does not answer
-        PrinterGone,    // the printer vanished since it was read
-        NotWritable,    // the user's options file cannot be written (or read)
-        Refused,        // the offsets asked for leave no room for the sheet's labels
+        NoServer,    // the print server is down or does not answer
+        PrinterGone, // the printer vanished since it was read
+        NotWritable, // the user's options file cannot be written (or read)
+        Refused,     // the offsets asked for leave no room for the sheet's labels
     };
     Status status = Status::Saved;
     QString printer;
@@ -39,8 +39,7 @@ public:
     // options for `printer`, in whole points, keeping every other option of
     // every printer exactly; the user's options file is either as before or
     // fully updated.
-    virtual OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left,
-                                          std::optional<int> top) = 0;
+    virtual OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top) = 0;
 };
 
 } // namespace quillet

@@ -1,5 +1,5 @@
-#include "warnings.h"
 #include "sheetpositions.h"
+#include "warnings.h"
 #include "windowfixture.h"
 
 #include <QLineEdit>

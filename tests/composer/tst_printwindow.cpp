@@ -157,8 +157,8 @@ void PrintWindowTest::everyPositionLandsItsExactPage()
     // The checklist and the question, and nothing after them.
     QCOMPARE(fixture->boxes.shown.size(), 2);
     QCOMPARE(fixture->boxes.shown.at(1).text, QStringLiteral("You are about to print on the ")
-                                         + QLatin1String(expectedPosition(index).question)
-                                         + QStringLiteral(" label"));
+                                                  + QLatin1String(expectedPosition(index).question)
+                                                  + QStringLiteral(" label"));
     QVERIFY(window->cmdreset->isVisible());
 }
 

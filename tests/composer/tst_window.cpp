@@ -1,8 +1,8 @@
 #include "directorylist.h"
 #include "entrylist.h"
 #include "filelist.h"
-#include "warnings.h"
 #include "sheetpositions.h"
+#include "warnings.h"
 #include "windowfixture.h"
 
 #include <QAccessible>

@@ -1,6 +1,8 @@
 // Runs the built Quillstart as a process, in a temporary current directory
 // beside a stand-in main that records where and how it was started.
 
+#include "warnings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,8 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "warnings.h"
 
 namespace {
 

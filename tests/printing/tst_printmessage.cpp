@@ -35,11 +35,11 @@ void PrintMessageTest::outcomeIsWorded_data()
         << Status::Held
         << QStringLiteral("The label is waiting in the queue of labels: the printer is paused.\r\n"
                           "It prints when the printer is resumed (cupsenable labels).");
-    QTest::newRow("no library")
-        << Status::NoLibrary
-        << QStringLiteral("The label was not printed: the print system's library could not be loaded.\r\n"
-                          "Install CUPS's client library (Debian: libcups2), then print again.\r\n"
-                          "The print system said: REASON");
+    QTest::newRow("no library") << Status::NoLibrary
+                                << QStringLiteral(
+                                       "The label was not printed: the print system's library could not be loaded.\r\n"
+                                       "Install CUPS's client library (Debian: libcups2), then print again.\r\n"
+                                       "The print system said: REASON");
     QTest::newRow("no server: names where it was looked for")
         << Status::NoServer
         << QStringLiteral("The label was not printed: no print server is running at /run/cups/cups.sock.\r\n"
@@ -61,11 +61,10 @@ void PrintMessageTest::outcomeIsWorded_data()
         << QStringLiteral("The label was not printed: the printer labels is not accepting jobs.\r\n"
                           "Let it accept jobs again (cupsaccept labels), then print again.\r\n"
                           "The print system said: REASON");
-    QTest::newRow("refused")
-        << Status::Refused
-        << QStringLiteral("The label was not printed: the printer labels did not take the job.\r\n"
-                          "Check the printer, then print again.\r\n"
-                          "The print system said: REASON");
+    QTest::newRow("refused") << Status::Refused
+                             << QStringLiteral("The label was not printed: the printer labels did not take the job.\r\n"
+                                               "Check the printer, then print again.\r\n"
+                                               "The print system said: REASON");
     QTest::newRow("failed on the way")
         << Status::FailedOnTheWay
         << QStringLiteral("The label was not printed: the job to labels failed on the way and was cancelled.\r\n"

@@ -9,10 +9,10 @@
 namespace quillet::testing {
 
 struct ExpectedPosition {
-    int column;            // cells before the label's first
-    int line;              // blank lines above the label
-    const char* question;  // as the print question names it
-    const char* spoken;    // the button's accessible name
+    int column;           // cells before the label's first
+    int line;             // blank lines above the label
+    const char* question; // as the print question names it
+    const char* spoken;   // the button's accessible name
 };
 
 inline constexpr std::array<ExpectedPosition, 9> expectedPositions{{
@@ -27,6 +27,9 @@ inline constexpr std::array<ExpectedPosition, 9> expectedPositions{{
     {55, 39, "BOTTOM RIGHT", "Bottom right"},
 }};
 
-inline const ExpectedPosition& expectedPosition(int index) { return expectedPositions.at(static_cast<std::size_t>(index)); }
+inline const ExpectedPosition& expectedPosition(int index)
+{
+    return expectedPositions.at(static_cast<std::size_t>(index));
+}
 
 } // namespace quillet::testing
