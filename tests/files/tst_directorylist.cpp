@@ -39,9 +39,9 @@ struct Tree {
     {
         volume = root.path() + QStringLiteral("/vol");
         b = volume + QStringLiteral("/a/b");
-        return root.isValid() && QDir().mkpath(b + QStringLiteral("/z")) && QDir().mkpath(b + QStringLiteral("/m")) &&
-               QDir().mkpath(b + QStringLiteral("/.hidden")) &&
-               QDir().mkpath(root.path() + QStringLiteral("/volume2/x")) && makeFile(b, "file.txt");
+        return root.isValid() && QDir().mkpath(b + QStringLiteral("/z")) && QDir().mkpath(b + QStringLiteral("/m"))
+               && QDir().mkpath(b + QStringLiteral("/.hidden"))
+               && QDir().mkpath(root.path() + QStringLiteral("/volume2/x")) && makeFile(b, "file.txt");
     }
 };
 

@@ -108,8 +108,8 @@ void TestVolumes::listsTheMachinesVolumes()
     QVERIFY(!drives.isEmpty());
     QCOMPARE(drives.first(), QStringLiteral("/"));
     for (const QString& drive : drives) {
-        QVERIFY2(drive != QLatin1String("/proc") && !drive.startsWith(QLatin1String("/proc/")) &&
-                     !drive.startsWith(QLatin1String("/sys/")) && !drive.startsWith(QLatin1String("/dev/")),
+        QVERIFY2(drive != QLatin1String("/proc") && !drive.startsWith(QLatin1String("/proc/"))
+                     && !drive.startsWith(QLatin1String("/sys/")) && !drive.startsWith(QLatin1String("/dev/")),
                  qPrintable(drive));
     }
     QVERIFY(std::is_sorted(drives.begin() + 1, drives.end()));
