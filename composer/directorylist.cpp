@@ -32,7 +32,8 @@ DirectoryList::DirectoryList(QWidget* parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    // Small icons keep the rows as tall as the file list's.
+    // Small icons keep the rows about as tall as the file list's, which
+    // shows text alone (the style puts a margin of its own around an icon).
     setIconSize(QSize(16, 16));
     // itemActivated covers a double-click (or a single one where the style
     // activates on single clicks) and Enter.

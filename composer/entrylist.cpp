@@ -120,47 +120,39 @@ void ReadingOrder::sort(QStringList& names) const
 
     // Keep each name that is in order after the last one kept; the rest are
     // mended below.
-    QStringList kept;
-    QStringList misplaced;
-    kept.reserve(names.size());
-    const qsizetype tooMany = names.size() / 16;
-    bool lastChecked = false;
+    std::vector<qsizetype> kept;
+    std::vector<qsizetype> misplaced;
+    kept.reserve(order.size());
+    const std::size_t tooMany = order.size() / 16;
     for (const Entry& entry : order) {
         const bool check = checked[static_cast<std::size_t>(entry.index)];
-        QString& name = names[entry.index];
-        if (!kept.isEmpty() && (check || lastChecked) && lessThan(name, kept.last())) {
-            misplaced.append(std::move(name));
+        if (!kept.empty() && (check || checked[static_cast<std::size_t>(kept.back())])
+            && lessThan(names.at(entry.index), names.at(kept.back()))) {
+            misplaced.push_back(entry.index);
             if (misplaced.size() > tooMany) {
-                for (QString& back : misplaced) {
-                    kept.append(std::move(back));
-                }
-                sortByKeys(kept);
-                names = std::move(kept);
+                sortByKeys(names);
                 return;
             }
             continue;
         }
-        kept.append(std::move(name));
-        lastChecked = check;
+        kept.push_back(entry.index);
     }
-    if (misplaced.isEmpty()) {
-        names = std::move(kept);
-        return;
+    const auto byName = [&](qsizetype a, qsizetype b) { return lessThan(names.at(a), names.at(b)); };
+    std::sort(misplaced.begin(), misplaced.end(), byName);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    auto from = kept.cbegin();
+    for (const qsizetype index : misplaced) {
+        const auto to = std::upper_bound(from, kept.cend(), index, byName);
+        for (; from != to; ++from) {
+            sorted.append(std::move(names[*from]));
+        }
+        sorted.append(std::move(names[index]));
     }
-    std::sort(misplaced.begin(), misplaced.end(),
-              [this](const QString& a, const QString& b) { return lessThan(a, b); });
-    QStringList merged;
-    merged.reserve(names.size());
-    auto from = kept.begin();
-    for (QString& name : misplaced) {
-        const auto to = std::upper_bound(from, kept.end(), name,
-                                         [this](const QString& a, const QString& b) { return lessThan(a, b); });
-        std::move(from, to, std::back_inserter(merged));
-        merged.append(std::move(name));
-        from = to;
+    for (; from != kept.cend(); ++from) {
+        sorted.append(std::move(names[*from]));
     }
-    std::move(from, kept.end(), std::back_inserter(merged));
-    names = std::move(merged);
+    names = std::move(sorted);
 }
 
 void ReadingOrder::sortByKeys(QStringList& names) const

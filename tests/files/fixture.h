@@ -51,6 +51,13 @@ inline void removeRawTree(const QByteArray& path)
         FTW_DEPTH | FTW_PHYS);
 }
 
+// A temporary directory that may hold names that are not UTF-8.
+struct RawTemporaryDir {
+    QTemporaryDir directory;
+    ~RawTemporaryDir() { removeRawTree(QFile::encodeName(directory.path())); }
+    QString path() const { return directory.path(); }
+};
+
 // A directory of every kind of entry the lists must sort out:
 //   files      REPORT.DOC report.doc Makefile photo.jpeg café.txt, "two\nlines",
 //              "bad\xff.txt" (not UTF-8), .hidden
