@@ -3,24 +3,38 @@
 #include "directory.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QStyle>
 
 namespace quillet {
 
 namespace {
 
-constexpr int pathRole = Qt::UserRole;
+constexpr int pathRole = Qt::UserRole; // the directory's path as bytes
 
 const QString fileSystemRoot = QStringLiteral("/");
+
+// The directory holding `path`, a clean absolute path other than "/".
+QByteArray parentOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.first(slash);
+}
+
+QByteArray lastComponent(const QByteArray& path) { return path.sliced(path.lastIndexOf('/') + 1); }
 
 } // namespace
 
 DirectoryList::DirectoryList(QWidget* parent)
     : QListWidget(parent)
+    , openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon))
+    , closedIcon_(style()->standardIcon(QStyle::SP_DirIcon))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    // Small icons keep the rows about as tall as the file list's, which
+    // shows text alone (the style puts a margin of its own around an icon).
+    setIconSize(QSize(16, 16));
     // itemActivated covers a double-click (or a single one where the style
     // activates on single clicks) and Enter.
     connect(this, &QListWidget::itemActivated, this, &DirectoryList::open);
@@ -33,34 +47,36 @@ void DirectoryList::setPath(const QString& directory, const QString& volumeRoot)
     if (!isWithin(cleaned, root)) {
         root = fileSystemRoot; // not on that volume: show the whole chain
     }
+    showDirectory(QFile::encodeName(cleaned), QFile::encodeName(root));
+}
 
+void DirectoryList::showDirectory(const QByteArray& directory, const QByteArray& volumeRoot)
+{
     // The ancestors, from the volume's root down to the directory itself;
-    // the walk ends because root is one of them.
-    QStringList chain;
-    for (QString up = cleaned; up != root; up = QFileInfo(up).path()) {
+    // the walk ends because the root is one of them, "/" at the latest.
+    QList<QByteArray> chain;
+    for (QByteArray up = directory; up != volumeRoot && up != "/"; up = parentOf(up)) {
         chain.prepend(up);
     }
-    chain.prepend(root);
+    chain.prepend(volumeRoot);
 
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
     clear();
     QListWidgetItem* current = nullptr;
-    for (const QString& ancestor : std::as_const(chain)) {
-        const QString name = ancestor == root ? ancestor : QFileInfo(ancestor).fileName();
-        current = new QListWidgetItem(openIcon, name, this);
+    for (const QByteArray& ancestor : std::as_const(chain)) {
+        const QByteArray name = ancestor == volumeRoot ? ancestor : lastComponent(ancestor);
+        current = new QListWidgetItem(openIcon_, QFile::decodeName(name), this);
         current->setData(pathRole, ancestor);
     }
-    const QString base = cleaned == fileSystemRoot ? cleaned : cleaned + QLatin1Char('/');
-    for (const QString& subdirectory : listSubdirectories(cleaned)) {
-        auto* item = new QListWidgetItem(closedIcon, subdirectory, this);
-        item->setData(pathRole, base + subdirectory);
+    for (const Subdirectory& subdirectory : listSubdirectories(directory)) {
+        auto* item = new QListWidgetItem(closedIcon_, subdirectory.displayName, this);
+        item->setData(pathRole, childPath(directory, subdirectory.name));
     }
     setCurrentItem(current);
 
-    volumeRoot_ = root;
-    if (cleaned != path_) {
-        path_ = cleaned;
+    volumeRoot_ = volumeRoot;
+    if (directory != encodedPath_) {
+        encodedPath_ = directory;
+        path_ = QFile::decodeName(directory);
         emit pathChanged(path_);
     }
 }
@@ -71,15 +87,16 @@ void DirectoryList::clearPath()
     volumeRoot_.clear();
     if (!path_.isEmpty()) {
         path_.clear();
+        encodedPath_.clear();
         emit pathChanged(path_);
     }
 }
 
 void DirectoryList::open(QListWidgetItem* item)
 {
-    const QString target = item->data(pathRole).toString();
-    if (target != path_) {
-        setPath(target, volumeRoot_);
+    const QByteArray target = item->data(pathRole).toByteArray();
+    if (target != encodedPath_) {
+        showDirectory(target, volumeRoot_);
     }
 }
 

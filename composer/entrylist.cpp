@@ -1,5 +1,13 @@
 #include "entrylist.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace quillet {
 
 namespace {
@@ -14,19 +22,233 @@ QLocale collationLocale()
 
 } // namespace
 
+ReadingOrder::ReadingOrder()
+    : collator_(collationLocale())
+{
+}
+
+bool ReadingOrder::lessThan(const QString& a, const QString& b) const
+{
+    const int order = collator_.compare(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
+// Sorting 100,000 names through the collator costs several times reading
+// them (even with its sort keys), so they are sorted first by a model of the
+// collation that is cheap to compute, and the collator then only checks and
+// mends that order:
+//
+// - For ASCII the collation is a comparison on levels: first the sequence of
+//   the characters' primary weights (letters regardless of case), then that
+//   of their case weights. The weights are learnt by sorting the ASCII
+//   characters with the collator, and the model is checked against the
+//   collator on every pair of printable characters; where a locale joins
+//   letters (a contraction, as "ch" in Czech) the check fails and each
+//   neighbour pair of the result is checked.
+// - A name with any other character gets an approximate key (an accented
+//   letter weighs as its base letter) and is checked against its neighbours.
+// - The names out of order are taken out, sorted by the collator and put
+//   back by binary search; when there are many, the whole list is sorted by
+//   the collator's keys instead.
+void ReadingOrder::sort(QStringList& names) const
+{
+    constexpr qsizetype fewNames = 64;
+    if (names.size() < fewNames) {
+        std::sort(names.begin(), names.end(), [this](const QString& a, const QString& b) { return lessThan(a, b); });
+        return;
+    }
+    const AsciiWeights& weights = asciiWeights();
+
+    // Each key: the primary weights, a 1, then the case weights; all weights
+    // are 2 or more, so a shorter sequence comes first.
+    std::string buffer;
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // offset and length in buffer
+    std::vector<bool> checked(static_cast<std::size_t>(names.size()), !weights.exact);
+    spans.reserve(static_cast<std::size_t>(names.size()));
+    std::string caseWeights;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const std::size_t start = buffer.size();
+        caseWeights.clear();
+        for (const QChar character : names.at(i)) {
+            char16_t unit = character.unicode();
+            if (unit >= 128) {
+                checked[static_cast<std::size_t>(i)] = true;
+                const QString decomposed = character.decomposition();
+                unit = !decomposed.isEmpty() && decomposed.at(0).unicode() < 128 ? decomposed.at(0).unicode() : 0;
+                if (unit == 0) {
+                    buffer.push_back('\xfe');
+                    caseWeights.push_back('\x02');
+                    continue;
+                }
+            }
+            if (weights.primary[unit] != 0) {
+                buffer.push_back(static_cast<char>(weights.primary[unit]));
+                caseWeights.push_back(static_cast<char>(weights.tertiary[unit]));
+            }
+        }
+        buffer.push_back('\x01');
+        buffer.append(caseWeights);
+        spans.emplace_back(start, buffer.size() - start);
+    }
+
+    // The first eight bytes of each key, as one number, settle most
+    // comparisons without reaching into the buffer.
+    struct Entry {
+        std::uint64_t prefix;
+        qsizetype index;
+    };
+    std::vector<Entry> order(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        std::uint64_t prefix = 0;
+        const auto [offset, length] = spans[i];
+        for (std::size_t k = 0; k < sizeof prefix; ++k) {
+            prefix = (prefix << 8) | (k < length ? static_cast<unsigned char>(buffer[offset + k]) : 0U);
+        }
+        order[i] = {prefix, static_cast<qsizetype>(i)};
+    }
+    const auto key = [&](qsizetype index) {
+        const auto [offset, length] = spans[static_cast<std::size_t>(index)];
+        return std::string_view(buffer.data() + offset, length);
+    };
+    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const int byKey = key(a.index).compare(key(b.index));
+        return byKey != 0 ? byKey < 0 : names.at(a.index) < names.at(b.index);
+    });
+
+    // Keep each name that is in order after the last one kept; the rest are
+    // mended below.
+    std::vector<qsizetype> kept;
+    std::vector<qsizetype> misplaced;
+    kept.reserve(order.size());
+    const std::size_t tooMany = order.size() / 16;
+    for (const Entry& entry : order) {
+        const bool check = checked[static_cast<std::size_t>(entry.index)];
+        if (!kept.empty() && (check || checked[static_cast<std::size_t>(kept.back())])
+            && lessThan(names.at(entry.index), names.at(kept.back()))) {
+            misplaced.push_back(entry.index);
+            if (misplaced.size() > tooMany) {
+                sortByKeys(names);
+                return;
+            }
+            continue;
+        }
+        kept.push_back(entry.index);
+    }
+    const auto byName = [&](qsizetype a, qsizetype b) { return lessThan(names.at(a), names.at(b)); };
+    std::sort(misplaced.begin(), misplaced.end(), byName);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    auto from = kept.cbegin();
+    for (const qsizetype index : misplaced) {
+        const auto to = std::upper_bound(from, kept.cend(), index, byName);
+        for (; from != to; ++from) {
+            sorted.append(std::move(names[*from]));
+        }
+        sorted.append(std::move(names[index]));
+    }
+    for (; from != kept.cend(); ++from) {
+        sorted.append(std::move(names[*from]));
+    }
+    names = std::move(sorted);
+}
+
+void ReadingOrder::sortByKeys(QStringList& names) const
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : std::as_const(names)) {
+        keys.push_back(collator_.sortKey(name));
+    }
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int byKey = keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
+        return byKey != 0 ? byKey < 0 : names.at(a) < names.at(b);
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const qsizetype index : order) {
+        sorted.append(std::move(names[index]));
+    }
+    names = std::move(sorted);
+}
+
+const ReadingOrder::AsciiWeights& ReadingOrder::asciiWeights() const
+{
+    if (ascii_) {
+        return *ascii_;
+    }
+    AsciiWeights& weights = ascii_.emplace();
+    const auto text = [](std::initializer_list<char16_t> units) {
+        QString made;
+        for (const char16_t unit : units) {
+            made.append(QChar(unit));
+        }
+        return made;
+    };
+    std::vector<char16_t> weighed;
+    for (char16_t unit = 1; unit < 128; ++unit) {
+        if (collator_.compare(text({unit, u'a'}), text({u'a'})) != 0) {
+            weighed.push_back(unit);
+        }
+    }
+    std::stable_sort(weighed.begin(), weighed.end(),
+                     [this, &text](char16_t a, char16_t b) { return collator_.compare(text({a}), text({b})) < 0; });
+    // Two neighbours share a primary weight when a later difference at the
+    // primary level outweighs theirs: "ab" after "Aa".
+    unsigned char primary = 1;
+    unsigned char tertiary = 2;
+    for (std::size_t i = 0; i < weighed.size(); ++i) {
+        if (i > 0 && collator_.compare(text({weighed[i - 1], u'b'}), text({weighed[i], u'a'})) > 0) {
+            ++tertiary;
+        } else {
+            ++primary;
+            tertiary = 2;
+        }
+        weights.primary[weighed[i]] = primary;
+        weights.tertiary[weighed[i]] = tertiary;
+    }
+
+    // The check: every string of two printable characters, sorted by the
+    // model, must be in the collator's order.
+    QStringList pairs;
+    for (char16_t first = 0x20; first < 0x7f; ++first) {
+        for (char16_t second = 0x20; second < 0x7f; ++second) {
+            pairs.append(text({first, second}));
+        }
+    }
+    const auto modelKey = [&weights](const QString& name) {
+        std::string primaries;
+        std::string cases;
+        for (const QChar character : name) {
+            const char16_t unit = character.unicode();
+            if (weights.primary[unit] != 0) {
+                primaries.push_back(static_cast<char>(weights.primary[unit]));
+                cases.push_back(static_cast<char>(weights.tertiary[unit]));
+            }
+        }
+        return primaries + '\x01' + cases;
+    };
+    std::vector<std::pair<std::string, QString>> keyed;
+    for (const QString& pair : std::as_const(pairs)) {
+        keyed.emplace_back(modelKey(pair), pair);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    weights.exact = true;
+    for (std::size_t i = 1; i < keyed.size() && weights.exact; ++i) {
+        weights.exact = lessThan(keyed[i - 1].second, keyed[i].second);
+    }
+    return weights;
+}
+
 EntryList::EntryList(QWidget* parent)
     : QListWidget(parent)
-    , collator_(collationLocale())
 {
     setSortingEnabled(false); // the order is ours, see addEntry()
     setSelectionMode(QAbstractItemView::SingleSelection);
-}
-
-bool EntryList::lessThan(const QString& a, const QString& b) const
-{
-    const int order = collator_.compare(a, b);
-    // Entries the collation holds equal still get one stable order.
-    return order != 0 ? order < 0 : a < b;
 }
 
 void EntryList::addEntry(const QString& entry)
@@ -36,6 +258,19 @@ void EntryList::addEntry(const QString& entry)
         ++row;
     }
     insertItem(row, entry);
+}
+
+bool EntryList::removeSelected()
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) {
+        return false;
+    }
+    // Taking the row moves the current item, and with it the selection, on
+    // to the next entry; the selection is cleared after that.
+    delete takeItem(row(selected.first()));
+    clearSelection();
+    return true;
 }
 
 QStringList EntryList::entries() const

@@ -2,6 +2,7 @@
 
 #include "directory.h"
 
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QStringListModel>
 
@@ -19,13 +20,25 @@ FileList::FileList(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void FileList::setPath(const QString& directory)
+void FileList::setPath(const QString& directory) { setEncodedPath(QFile::encodeName(directory)); }
+
+void FileList::setEncodedPath(const QByteArray& directory)
 {
-    path_ = directory;
+    encodedPath_ = directory;
+    path_ = QFile::decodeName(directory);
+    int error = 0;
+    QStringList files;
+    if (!directory.isEmpty()) {
+        files = listFiles(directory, &error);
+        order_.sort(files);
+    }
     // Resetting the model clears the selection: a new directory starts with
     // none, and an empty one keeps none.
-    model_->setStringList(directory.isEmpty() ? QStringList() : listFiles(directory));
+    model_->setStringList(files);
     scrollToTop();
+    if (error != 0) {
+        emit unreadable(path_, qt_error_string(error));
+    }
 }
 
 int FileList::count() const { return model_->rowCount(); }

@@ -1,21 +1,32 @@
 #pragma once
 
+#include "entrylist.h"
+
+#include <QByteArray>
 #include <QListView>
 
 class QStringListModel;
 
 namespace quillet {
 
-// The files of one directory, sorted, one selectable. Big directories are
-// shown through a string model with uniform item sizes, so 100,000 names fill
-// it without freezing the window.
+// The files of one directory in reading order (as the entry list sorts), one
+// selectable. Big directories are shown through a string model with uniform
+// item sizes, so 100,000 names fill it without freezing the window.
+//
+// A directory that cannot be read shows no files, and unreadable() tells why
+// (the system's words for the errno, such as "Permission denied"), once for
+// each setPath().
 class FileList final : public QListView {
     Q_OBJECT
 public:
     explicit FileList(QWidget* parent);
 
     void setPath(const QString& directory); // an empty path shows no files
+    // The same, for a path given as its bytes (DirectoryList::encodedPath()),
+    // which reaches a directory whose name is not UTF-8.
+    void setEncodedPath(const QByteArray& directory);
     QString path() const { return path_; }
+    QByteArray encodedPath() const { return encodedPath_; }
 
     int count() const;
     QStringList fileNames() const;
@@ -23,9 +34,14 @@ public:
     void select(int index);
     QString selectedFileName() const; // empty without a selection
 
+signals:
+    void unreadable(const QString& path, const QString& reason);
+
 private:
     QStringListModel* model_ = nullptr;
+    ReadingOrder order_;
     QString path_;
+    QByteArray encodedPath_;
 };
 
 } // namespace quillet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 namespace quillet {
@@ -11,6 +13,9 @@ namespace quillet {
 // for symbolic links and for file systems that leave the type unknown; no
 // per-file object is built, so 100,000 names are read in a few milliseconds.
 //
+// - A directory is named by its bytes as the file system holds them
+//   (QFile::encodeName of a path the user typed); names that are not UTF-8
+//   survive only as bytes, so what is listed is opened by its bytes.
 // - A symbolic link counts as what it points to: a link to a regular file is
 //   a file, a link to a directory is a directory, a dangling link is neither.
 //   Devices, pipes and sockets are neither.
@@ -20,9 +25,21 @@ namespace quillet {
 //   then decoded as Qt decodes file names (QFile::decodeName); bytes that are
 //   not UTF-8 show as replacement characters.
 // - A directory that cannot be read (missing, not a directory, no
-//   permission, device gone) gives an empty list.
-QStringList listSubdirectories(const QString& path);
-QStringList listFiles(const QString& path); // regular files only
+//   permission, device gone) gives an empty list, and its errno in `error`
+//   when one is given; a directory that was read gives 0 there.
+
+// A subdirectory: its name as stored, to open it by, and as shown.
+struct Subdirectory {
+    QByteArray name;
+    QString displayName;
+};
+
+QList<Subdirectory> listSubdirectories(const QByteArray& directory, int* error = nullptr);
+QStringList listFiles(const QByteArray& directory, int* error = nullptr); // regular files only
+QStringList listFiles(const QString& directory);
+
+// `directory` and `name` joined by one slash, as bytes: "/" and "a" give "/a".
+QByteArray childPath(const QByteArray& directory, const QByteArray& name);
 
 // Whether `path` is `directory` or lies below it, both clean absolute paths:
 // "/media/usb/docs" is within "/media/usb", "/media/usb2" is not.

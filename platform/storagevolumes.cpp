@@ -3,19 +3,25 @@
 #include "directory.h"
 
 #include <QFile>
+#include <QSocketNotifier>
 #include <QStorageInfo>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <dirent.h>
-#include <memory>
+#include <fcntl.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace quillet {
 
 namespace {
 
 const QString rootMountPoint = QStringLiteral("/");
+
+// The mount table of this process's mount namespace. Kept open, it is also
+// how the kernel tells of a change: poll() reports a priority event on it.
+constexpr const char* mountTablePath = "/proc/self/mountinfo";
 
 // File systems that the kernel makes up from its own state; none holds files
 // of the user's.
@@ -54,7 +60,85 @@ struct DirectoryCloser {
     void operator()(DIR* directory) const { ::closedir(directory); }
 };
 
+bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+// A field with the kernel's escapes undone: a space, a tab, a newline and a
+// backslash are written as three octal digits after a backslash.
+QByteArray unescaped(QByteArrayView field)
+{
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) && isOctalDigit(field[i + 2])
+            && isOctalDigit(field[i + 3])) {
+            bytes.append(
+                static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            bytes.append(field[i]);
+        }
+    }
+    return bytes;
+}
+
+// The whole of a file that does not tell its size, as the files below /proc.
+QByteArray readAll(const char* path)
+{
+    QByteArray contents;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return contents;
+    }
+    constexpr qsizetype chunk = 16384;
+    for (;;) {
+        const qsizetype used = contents.size();
+        contents.resize(used + chunk);
+        const ssize_t got = ::read(fd, contents.data() + used, static_cast<std::size_t>(chunk));
+        if (got < 0 && errno == EINTR) {
+            contents.resize(used);
+            continue;
+        }
+        contents.resize(used + std::max<qsizetype>(got, 0));
+        if (got <= 0) {
+            break;
+        }
+    }
+    ::close(fd);
+    return contents;
+}
+
 } // namespace
+
+QList<MountedVolume> parseMountInfo(QByteArrayView table)
+{
+    // Each line: id, parent id, major:minor, root, mount point, options,
+    // optional fields, "-", file system type, source, super options.
+    QList<MountedVolume> mounted;
+    while (!table.isEmpty()) {
+        const qsizetype end = table.indexOf('\n');
+        const QByteArrayView line = end < 0 ? table : table.first(end);
+        table = end < 0 ? QByteArrayView() : table.sliced(end + 1);
+
+        QList<QByteArrayView> fields;
+        for (QByteArrayView rest = line; !rest.isEmpty();) {
+            const qsizetype space = rest.indexOf(' ');
+            const QByteArrayView field = space < 0 ? rest : rest.first(space);
+            if (!field.isEmpty()) {
+                fields.append(field);
+            }
+            rest = space < 0 ? QByteArrayView() : rest.sliced(space + 1);
+        }
+        constexpr qsizetype mountPointField = 4;
+        constexpr qsizetype firstOptionalField = 6;
+        const auto separator =
+            std::find(fields.begin() + std::min(firstOptionalField, fields.size()), fields.end(), QByteArrayView("-"));
+        if (fields.size() <= mountPointField || separator == fields.end() || separator + 1 == fields.end()) {
+            continue;
+        }
+        mounted.append({QFile::decodeName(unescaped(fields.at(mountPointField))), unescaped(*(separator + 1))});
+    }
+    return mounted;
+}
 
 QStringList driveMountPoints(const QList<MountedVolume>& mounted)
 {
@@ -86,15 +170,52 @@ Readiness readinessForError(int error)
     }
 }
 
-QStringList StorageVolumes::mountPoints()
+struct StorageVolumes::Watch {
+    QFile table;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::function<void()> changed;
+    bool calling = false; // inside `changed`, which may stop the watch
+};
+
+StorageVolumes::StorageVolumes() = default;
+
+StorageVolumes::~StorageVolumes() = default;
+
+QStringList StorageVolumes::mountPoints() { return driveMountPoints(parseMountInfo(readAll(mountTablePath))); }
+
+void StorageVolumes::watch(std::function<void()> changed)
 {
-    QList<MountedVolume> mounted;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid()) {
-            mounted.append({volume.rootPath(), volume.fileSystemType()});
+    if (watch_) {
+        watch_->changed = std::move(changed);
+        watch_->notifier->setEnabled(bool(watch_->changed));
+        // The notifier cannot be deleted while it calls; it goes when the
+        // call returns.
+        if (!watch_->changed && !watch_->calling) {
+            watch_.reset();
         }
+        return;
     }
-    return driveMountPoints(mounted);
+    if (!changed) {
+        return;
+    }
+    auto started = std::make_unique<Watch>();
+    started->table.setFileName(QFile::decodeName(mountTablePath));
+    if (!started->table.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return; // no /proc here: the list is read afresh each time instead
+    }
+    started->changed = std::move(changed);
+    started->notifier = std::make_unique<QSocketNotifier>(started->table.handle(), QSocketNotifier::Exception);
+    QObject::connect(started->notifier.get(), &QSocketNotifier::activated, started->notifier.get(), [this] {
+        // A copy is called: the call may replace the function.
+        const std::function<void()> call = watch_->changed;
+        watch_->calling = true;
+        call();
+        watch_->calling = false;
+        if (!watch_->changed) {
+            watch_.reset();
+        }
+    });
+    watch_ = std::move(started);
 }
 
 Readiness StorageVolumes::probe(const QString& mountPoint)

@@ -3,10 +3,20 @@
 #include "platform.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <functional>
+#include <memory>
 
 namespace quillet {
 
-// Mounted volumes as QStorageInfo reports them, real file systems only.
+// Mounted volumes as the kernel's mount table lists them, real file systems
+// only.
+//
+// The list is read from the table alone, without asking any volume about
+// itself: a volume that is mounted but cannot answer (a network mount cut
+// off, a user-space mount whose server is gone, a card reader without a
+// card) is listed, and probe() then says it is not ready; and a hung
+// network mount cannot hold up the list.
 //
 // The drive list offers what a person can keep files on: the kernel's own
 // file systems (proc, sysfs, cgroup and the like) and everything mounted
@@ -16,8 +26,22 @@ namespace quillet {
 // device that is not there from one that refuses us.
 class StorageVolumes final : public Volumes {
 public:
+    StorageVolumes();
+    ~StorageVolumes() override;
+
     QStringList mountPoints() override;
     Readiness probe(const QString& mountPoint) override;
+
+    // Calls `changed` on this thread's event loop after each change of the
+    // mount table (a mount or an unmount), until it is called with an empty
+    // function; a new function replaces the one before. Nothing is polled:
+    // the kernel wakes the loop. `changed` may call watch() itself.
+    // Not yet part of Volumes: the window reaches it through StorageVolumes.
+    void watch(std::function<void()> changed);
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
 };
 
 // One line of the mount table.
@@ -25,6 +49,12 @@ struct MountedVolume {
     QString mountPoint;
     QByteArray fileSystemType;
 };
+
+// The mount table as /proc/self/mountinfo lists it, one volume a line, in
+// the table's order; lines that are not well formed are left out. Mount
+// points are unescaped (the kernel writes a space as \040) and decoded as
+// Qt decodes file names.
+QList<MountedVolume> parseMountInfo(QByteArrayView table);
 
 // The mount points to offer from a mount table: "/" always and first, then
 // the real file systems, sorted, each once.

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <ftw.h>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
@@ -24,11 +25,13 @@ inline QByteArray rawPath(const QString& directory, const QByteArray& name)
     return QFile::encodeName(directory) + '/' + name;
 }
 
-inline bool makeFile(const QString& directory, const QByteArray& name)
+inline bool makeRawFile(const QByteArray& path)
 {
-    const int fd = ::open(rawPath(directory, name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     return fd >= 0 && ::close(fd) == 0;
 }
+
+inline bool makeFile(const QString& directory, const QByteArray& name) { return makeRawFile(rawPath(directory, name)); }
 
 inline bool makeDirectory(const QString& directory, const QByteArray& name)
 {
@@ -40,18 +43,34 @@ inline bool makeLink(const QString& directory, const QByteArray& name, const QBy
     return ::symlink(target.constData(), rawPath(directory, name).constData()) == 0;
 }
 
+// Removes a tree by its bytes, which reach names that are not UTF-8.
+inline void removeRawTree(const QByteArray& path)
+{
+    ::nftw(
+        path.constData(), [](const char* entry, const struct stat*, int, FTW*) { return ::remove(entry); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+// A temporary directory that may hold names that are not UTF-8.
+struct RawTemporaryDir {
+    QTemporaryDir directory;
+    ~RawTemporaryDir() { removeRawTree(QFile::encodeName(directory.path())); }
+    QString path() const { return directory.path(); }
+};
+
 // A directory of every kind of entry the lists must sort out:
 //   files      REPORT.DOC report.doc Makefile photo.jpeg café.txt, "two\nlines",
 //              "bad\xff.txt" (not UTF-8), .hidden
 //   links      link-to-file -> Makefile, link-to-dir -> sub-é, dangling -> nowhere
 //   others     a named pipe "pipe"
-//   dirs       sub-é (holding inner.txt), .hiddendir
+//   dirs       sub-é (holding inner.txt), "\xff\xfe" (not UTF-8, holding
+//              inside.txt), .hiddendir
 struct PickerDirectory {
     QTemporaryDir root;
 
     // QTemporaryDir removes its tree through decoded names, which cannot
     // reach a name that is not UTF-8.
-    ~PickerDirectory() { ::unlink(rawPath(root.path(), "bad\xff.txt").constData()); }
+    ~PickerDirectory() { removeRawTree(QFile::encodeName(root.path())); }
 
     bool make()
     {
@@ -62,17 +81,18 @@ struct PickerDirectory {
                                        QByteArray("two\nlines"), QByteArray("bad\xff.txt"), QByteArray(".hidden")}) {
             made = made && makeFile(path, name);
         }
-        made = made && makeLink(path, "link-to-file", "Makefile") && makeLink(path, "link-to-dir", "sub-\xc3\xa9") &&
-               makeLink(path, "dangling", "nowhere");
+        made = made && makeLink(path, "link-to-file", "Makefile") && makeLink(path, "link-to-dir", "sub-\xc3\xa9")
+               && makeLink(path, "dangling", "nowhere");
         made = made && ::mkfifo(rawPath(path, "pipe").constData(), 0644) == 0;
-        made = made && makeDirectory(path, "sub-\xc3\xa9") && makeDirectory(path, ".hiddendir") &&
-               makeFile(path + QStringLiteral("/sub-\u00e9"), "inner.txt");
+        made = made && makeDirectory(path, "sub-\xc3\xa9") && makeDirectory(path, ".hiddendir")
+               && makeFile(path + QStringLiteral("/sub-\u00e9"), "inner.txt") && makeDirectory(path, "\xff\xfe")
+               && makeRawFile(rawPath(path, "\xff\xfe/inside.txt"));
         return made;
     }
 
     QString path() const { return root.path(); }
 
-    // The files as the lists must show them: sorted by code point.
+    // The files as listFiles() gives them: sorted by code point.
     static QStringList files()
     {
         return {QStringLiteral("Makefile"),
@@ -84,7 +104,22 @@ struct PickerDirectory {
                 QStringLiteral("report.doc"),
                 QStringLiteral("two\nlines")};
     }
-    static QStringList subdirectories() { return {QStringLiteral("link-to-dir"), QStringLiteral("sub-\u00e9")}; }
+    // The files as the file list shows them, in reading order.
+    static QStringList filesInReadingOrder()
+    {
+        return {QFile::decodeName(QByteArray("bad\xff.txt")),
+                QStringLiteral("caf\u00e9.txt"),
+                QStringLiteral("link-to-file"),
+                QStringLiteral("Makefile"),
+                QStringLiteral("photo.jpeg"),
+                QStringLiteral("report.doc"),
+                QStringLiteral("REPORT.DOC"),
+                QStringLiteral("two\nlines")};
+    }
+    static QStringList subdirectories()
+    {
+        return {QStringLiteral("link-to-dir"), QStringLiteral("sub-\u00e9"), QFile::decodeName("\xff\xfe")};
+    }
 };
 
 // Runs `check` in a child process under the unprivileged "nobody" user and

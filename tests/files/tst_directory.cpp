@@ -3,9 +3,23 @@
 #include "warnings.h"
 
 #include <QTest>
+#include <cerrno>
 
 using namespace quillet;
 using namespace quillet::testing;
+
+namespace {
+
+QStringList subdirectoryNames(const QString& path)
+{
+    QStringList names;
+    for (const Subdirectory& subdirectory : listSubdirectories(QFile::encodeName(path))) {
+        names += subdirectory.displayName;
+    }
+    return names;
+}
+
+} // namespace
 
 class TestDirectory : public QObject {
     Q_OBJECT
@@ -14,6 +28,7 @@ private slots:
 
     void listsEachKindSortedWithoutHiddenOnes();
     void readsADirectoryWithANonAsciiName();
+    void readsADirectoryWhoseNameIsNotUtf8ByItsBytes();
     void unreadablePathGivesNoEntries_data();
     void unreadablePathGivesNoEntries();
     void directoryWithoutPermissionGivesNoEntries();
@@ -25,7 +40,10 @@ void TestDirectory::listsEachKindSortedWithoutHiddenOnes()
     QVERIFY(fixture.make());
 
     QCOMPARE(listFiles(fixture.path()), PickerDirectory::files());
-    QCOMPARE(listSubdirectories(fixture.path()), PickerDirectory::subdirectories());
+    QCOMPARE(subdirectoryNames(fixture.path()), PickerDirectory::subdirectories());
+    int error = -1;
+    QCOMPARE(listFiles(QFile::encodeName(fixture.path()), &error).size(), PickerDirectory::files().size());
+    QCOMPARE(error, 0);
 }
 
 void TestDirectory::readsADirectoryWithANonAsciiName()
@@ -37,24 +55,53 @@ void TestDirectory::readsADirectoryWithANonAsciiName()
     QCOMPARE(listFiles(fixture.path() + QStringLiteral("/link-to-dir/")), QStringList{QStringLiteral("inner.txt")});
 }
 
+void TestDirectory::readsADirectoryWhoseNameIsNotUtf8ByItsBytes()
+{
+    PickerDirectory fixture;
+    QVERIFY(fixture.make());
+
+    const QList<Subdirectory> subdirectories = listSubdirectories(QFile::encodeName(fixture.path()));
+    QCOMPARE(subdirectories.size(), 3);
+    QCOMPARE(subdirectories.at(1).name, QByteArray("sub-\xc3\xa9"));
+    QCOMPARE(subdirectories.at(2).name, QByteArray("\xff\xfe"));
+    QCOMPARE(subdirectories.at(2).displayName, QFile::decodeName("\xff\xfe"));
+    const QByteArray inside = childPath(QFile::encodeName(fixture.path()), subdirectories.at(2).name);
+    QCOMPARE(listFiles(inside), QStringList{QStringLiteral("inside.txt")});
+    // Its shown name no longer names it.
+    int error = 0;
+    QCOMPARE(listFiles(QFile::encodeName(QFile::decodeName(inside)), &error), QStringList());
+    QCOMPARE(error, ENOENT);
+
+    QCOMPARE(childPath("/", "a"), QByteArray("/a"));
+    QCOMPARE(childPath("/media/usb", "\xff"), QByteArray("/media/usb/\xff"));
+}
+
 void TestDirectory::unreadablePathGivesNoEntries_data()
 {
     QTest::addColumn<QString>("relative");
-    QTest::newRow("missing") << QStringLiteral("/missing");
-    QTest::newRow("a regular file") << QStringLiteral("/Makefile");
-    QTest::newRow("a dangling link") << QStringLiteral("/dangling");
-    QTest::newRow("a named pipe") << QStringLiteral("/pipe");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing") << QStringLiteral("/missing") << ENOENT;
+    QTest::newRow("a regular file") << QStringLiteral("/Makefile") << ENOTDIR;
+    QTest::newRow("a dangling link") << QStringLiteral("/dangling") << ENOENT;
+    QTest::newRow("a named pipe") << QStringLiteral("/pipe") << ENOTDIR;
 }
 
 void TestDirectory::unreadablePathGivesNoEntries()
 {
     QFETCH(QString, relative);
+    QFETCH(int, error);
     PickerDirectory fixture;
     QVERIFY(fixture.make());
 
     QCOMPARE(listFiles(fixture.path() + relative), QStringList());
-    QCOMPARE(listSubdirectories(fixture.path() + relative), QStringList());
+    QCOMPARE(subdirectoryNames(fixture.path() + relative), QStringList());
     QCOMPARE(listFiles(QString()), QStringList());
+    int given = 0;
+    QCOMPARE(listFiles(QFile::encodeName(fixture.path() + relative), &given), QStringList());
+    QCOMPARE(given, error);
+    given = 0;
+    QVERIFY(listSubdirectories(QFile::encodeName(fixture.path() + relative), &given).isEmpty());
+    QCOMPARE(given, error);
 }
 
 void TestDirectory::directoryWithoutPermissionGivesNoEntries()
@@ -72,7 +119,9 @@ void TestDirectory::directoryWithoutPermissionGivesNoEntries()
     const int failures = runUnprivileged([&] {
         int failed = listFiles(open).size() == 1 ? 0 : 1;
         failed += listFiles(locked).isEmpty() ? 0 : 1;
-        failed += listSubdirectories(locked).isEmpty() ? 0 : 1;
+        failed += subdirectoryNames(locked).isEmpty() ? 0 : 1;
+        int error = 0;
+        failed += listFiles(QFile::encodeName(locked), &error).isEmpty() && error == EACCES ? 0 : 1;
         return failed;
     });
     ::chmod(QFile::encodeName(locked).constData(), 0755); // so that the temporary folder can be removed

@@ -1,5 +1,6 @@
 #include "directory.h"
 #include "directorylist.h"
+#include "filelist.h"
 #include "fixture.h"
 #include "warnings.h"
 
@@ -39,9 +40,9 @@ struct Tree {
     {
         volume = root.path() + QStringLiteral("/vol");
         b = volume + QStringLiteral("/a/b");
-        return root.isValid() && QDir().mkpath(b + QStringLiteral("/z")) && QDir().mkpath(b + QStringLiteral("/m")) &&
-               QDir().mkpath(b + QStringLiteral("/.hidden")) &&
-               QDir().mkpath(root.path() + QStringLiteral("/volume2/x")) && makeFile(b, "file.txt");
+        return root.isValid() && QDir().mkpath(b + QStringLiteral("/z")) && QDir().mkpath(b + QStringLiteral("/m"))
+               && QDir().mkpath(b + QStringLiteral("/.hidden"))
+               && QDir().mkpath(root.path() + QStringLiteral("/volume2/x")) && makeFile(b, "file.txt");
     }
 };
 
@@ -57,6 +58,8 @@ private slots:
     void tellsEachChangeOfPathOnce();
     void opensBySelectionAndEnterOrDoubleClick();
     void clearPathShowsNothing();
+    void opensADirectoryWhoseNameIsNotUtf8();
+    void rowsAreAboutAsTallAsTheFileLists();
 };
 
 void TestDirectoryList::showsAncestorsFromTheVolumeThenSubdirectories_data()
@@ -121,7 +124,11 @@ void TestDirectoryList::tellsEachChangeOfPathOnce()
 
     list.setPath(QStringLiteral("/"), QStringLiteral("/"));
     QCOMPARE(list.item(0)->text(), QStringLiteral("/"));
-    QCOMPARE(texts(list).mid(1), listSubdirectories(QStringLiteral("/")));
+    QStringList rootSubdirectories;
+    for (const Subdirectory& subdirectory : listSubdirectories("/")) {
+        rootSubdirectories += subdirectory.displayName;
+    }
+    QCOMPARE(texts(list).mid(1), rootSubdirectories);
     QCOMPARE(changed.count(), 2);
 }
 
@@ -175,6 +182,46 @@ void TestDirectoryList::clearPathShowsNothing()
 
     list.clearPath();
     QCOMPARE(changed.count(), 0);
+}
+
+void TestDirectoryList::opensADirectoryWhoseNameIsNotUtf8()
+{
+    PickerDirectory fixture;
+    QVERIFY(fixture.make());
+    DirectoryList list(nullptr);
+    list.setPath(fixture.path(), fixture.path());
+    QCOMPARE(texts(list), QStringList{fixture.path()} + PickerDirectory::subdirectories());
+
+    list.setCurrentRow(3);
+    emit list.itemActivated(list.currentItem());
+    QCOMPARE(list.encodedPath(), QFile::encodeName(fixture.path()) + "/\xff\xfe");
+    QCOMPARE(list.path(), fixture.path() + QLatin1Char('/') + QFile::decodeName("\xff\xfe"));
+    QCOMPARE(texts(list), (QStringList{fixture.path(), QFile::decodeName("\xff\xfe")}));
+
+    // The bytes, not the shown path, reach the file list.
+    FileList files(nullptr);
+    files.setEncodedPath(list.encodedPath());
+    QCOMPARE(files.fileNames(), QStringList{QStringLiteral("inside.txt")});
+
+    // Its ancestor opens by its bytes too.
+    emit list.itemActivated(list.item(0));
+    QCOMPARE(list.encodedPath(), QFile::encodeName(fixture.path()));
+}
+
+void TestDirectoryList::rowsAreAboutAsTallAsTheFileLists()
+{
+    Tree tree;
+    QVERIFY(tree.make());
+    DirectoryList directories(nullptr);
+    FileList files(nullptr);
+    directories.setPath(tree.b, tree.volume);
+    files.setPath(tree.b);
+
+    QCOMPARE(directories.iconSize(), QSize(16, 16));
+    QVERIFY(!directories.item(0)->icon().isNull());
+    // A row with an icon gets the style's margin around it, two pixels here.
+    const int tallest = std::max(files.sizeHintForRow(0), directories.iconSize().height()) + 2;
+    QVERIFY2(directories.sizeHintForRow(0) <= tallest, qPrintable(QString::number(directories.sizeHintForRow(0))));
 }
 
 QTEST_MAIN(TestDirectoryList)

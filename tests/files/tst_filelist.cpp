@@ -1,8 +1,11 @@
+#include "entrylist.h"
 #include "filelist.h"
 #include "fixture.h"
 #include "warnings.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -16,6 +19,8 @@ private slots:
     void selectsByIndexAndByClick();
     void newPathDropsTheSelection();
     void emptyOrUnreadablePathShowsNothing();
+    void directoryWithoutPermissionSaysWhy();
+    void sortsAsTheEntryListDoes();
 };
 
 void TestFileList::showsTheFilesOfItsPathWithoutSelection()
@@ -27,7 +32,7 @@ void TestFileList::showsTheFilesOfItsPathWithoutSelection()
     list.setPath(fixture.path());
 
     QCOMPARE(list.path(), fixture.path());
-    QCOMPARE(list.fileNames(), PickerDirectory::files());
+    QCOMPARE(list.fileNames(), PickerDirectory::filesInReadingOrder());
     QCOMPARE(list.count(), PickerDirectory::files().size());
     QCOMPARE(list.selectedIndex(), -1);
     QCOMPARE(list.selectedFileName(), QString());
@@ -43,15 +48,15 @@ void TestFileList::selectsByIndexAndByClick()
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
-    list.select(0);
-    QCOMPARE(list.selectedIndex(), 0);
+    list.select(3);
+    QCOMPARE(list.selectedIndex(), 3);
     QCOMPARE(list.selectedFileName(), QStringLiteral("Makefile"));
 
     // The name that is not UTF-8 is selectable and comes back as it is shown.
-    const QModelIndex third = list.model()->index(2, 0);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(third).center());
-    QCOMPARE(list.selectedIndex(), 2);
-    QCOMPARE(list.selectedFileName(), PickerDirectory::files().at(2));
+    const QModelIndex first = list.model()->index(0, 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(first).center());
+    QCOMPARE(list.selectedIndex(), 0);
+    QCOMPARE(list.selectedFileName(), PickerDirectory::filesInReadingOrder().at(0));
 
     // One selection at a time.
     list.select(7);
@@ -87,17 +92,128 @@ void TestFileList::emptyOrUnreadablePathShowsNothing()
     FileList list(nullptr);
     list.setPath(fixture.path());
     list.select(0);
+    QSignalSpy unreadable(&list, &FileList::unreadable);
 
     list.setPath(fixture.path() + QStringLiteral("/missing"));
     QCOMPARE(list.count(), 0);
     QCOMPARE(list.selectedFileName(), QString());
+    QCOMPARE(unreadable.count(), 1);
+    QCOMPARE(unreadable.at(0).at(0).toString(), fixture.path() + QStringLiteral("/missing"));
+    QCOMPARE(unreadable.at(0).at(1).toString(), qt_error_string(ENOENT));
 
     list.setPath(fixture.path());
     list.setPath(QString());
+    QCOMPARE(unreadable.count(), 1); // neither a readable directory nor no directory at all is a fault
     QCOMPARE(list.path(), QString());
     QCOMPARE(list.count(), 0);
     list.select(0); // nothing there to select
     QCOMPARE(list.selectedIndex(), -1);
+}
+
+void TestFileList::directoryWithoutPermissionSaysWhy()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+    QVERIFY(makeDirectory(root.path(), "locked"));
+    const QString locked = root.path() + QStringLiteral("/locked");
+    QVERIFY(makeFile(locked, "inside.txt"));
+    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0) == 0);
+
+    const int failures = runUnprivileged([&] {
+        FileList list(nullptr);
+        QSignalSpy unreadable(&list, &FileList::unreadable);
+        list.setPath(locked);
+        const bool told = unreadable.count() == 1 && unreadable.at(0).at(0).toString() == locked
+                          && unreadable.at(0).at(1).toString() == QStringLiteral("Permission denied");
+        return (list.count() == 0 ? 0 : 1) + (told ? 0 : 2);
+    });
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    if (failures < 0) {
+        QSKIP("Running as root and cannot switch to an unprivileged user");
+    }
+    QCOMPARE(failures, 0);
+}
+
+// The file list and the entry list agree on the order, for few names (sorted
+// through the collator) and for many (sorted by a model that the collator
+// checks and mends): case, accents, digits, punctuation, controls, names
+// that are not UTF-8, and names the collation holds equal.
+void TestFileList::sortsAsTheEntryListDoes()
+{
+    RawTemporaryDir root;
+    QVERIFY(root.directory.isValid());
+    const QList<QByteArray> stems{"a",
+                                  "A",
+                                  "b",
+                                  "B",
+                                  "report.doc",
+                                  "REPORT.DOC",
+                                  "Report",
+                                  "caf\xc3\xa9",
+                                  "cafe",
+                                  "Cafe",
+                                  "caff",
+                                  "\xc3\x89t\xc3\xa9",
+                                  "etat",
+                                  "zeta",
+                                  "10",
+                                  "9",
+                                  "_x",
+                                  "-x",
+                                  " x",
+                                  "x y",
+                                  "x\x01y",
+                                  "xy",
+                                  "\xff",
+                                  "\xe2\x82\xac",
+                                  "\xce\xb1",
+                                  "~",
+                                  "na\xc3\xafve",
+                                  "n\xc3\xa6ve",
+                                  "\xef\xbd\x81",
+                                  "x\ty"};
+    QStringList expected;
+    for (int copy = 0; copy < 5; ++copy) {
+        for (const QByteArray& stem : stems) {
+            const QByteArray name = stem + QByteArray::number(copy) + (copy > 2 ? ".txt" : "");
+            QVERIFY(makeFile(root.path(), name));
+            expected += QFile::decodeName(name);
+        }
+    }
+    const EntryList entries(nullptr);
+    std::sort(expected.begin(), expected.end(),
+              [&](const QString& a, const QString& b) { return entries.lessThan(a, b); });
+
+    FileList list(nullptr);
+    list.setPath(root.path());
+    QCOMPARE(list.fileNames(), expected);
+
+    // Mostly ASCII with a few others, which are mended into place.
+    RawTemporaryDir mostlyAscii;
+    QVERIFY(mostlyAscii.directory.isValid());
+    QStringList mended;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray name = (i % 2 ? "File" : "file") + QByteArray::number(i * 37 % 200);
+        QVERIFY(makeFile(mostlyAscii.path(), name));
+        mended += QFile::decodeName(name);
+    }
+    for (const QByteArray& name :
+         {QByteArray("fil\xc3\xa9"), QByteArray("\xc3\x89t\xc3\xa9"), QByteArray("file1\xff")}) {
+        QVERIFY(makeFile(mostlyAscii.path(), name));
+        mended += QFile::decodeName(name);
+    }
+    std::sort(mended.begin(), mended.end(), [&](const QString& a, const QString& b) { return entries.lessThan(a, b); });
+    list.setPath(mostlyAscii.path());
+    QCOMPARE(list.fileNames(), mended);
+
+    RawTemporaryDir few;
+    QVERIFY(few.directory.isValid());
+    for (const QByteArray& name : {QByteArray("b"), QByteArray("A"), QByteArray("a"), QByteArray("\xc3\xa9")}) {
+        QVERIFY(makeFile(few.path(), name));
+    }
+    list.setPath(few.path());
+    QCOMPARE(list.fileNames(), (QStringList{"a", "A", "b", QStringLiteral("\u00e9")}));
 }
 
 QTEST_MAIN(TestFileList)

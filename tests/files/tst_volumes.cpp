@@ -4,6 +4,8 @@
 
 #include <QTest>
 #include <cerrno>
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -29,6 +31,9 @@ private slots:
     void errorsSortNotReadyFromUnreadable();
     void mountTableKeepsRealFileSystems_data();
     void mountTableKeepsRealFileSystems();
+    void mountInfoLinesGiveMountPointAndType_data();
+    void mountInfoLinesGiveMountPointAndType();
+    void watchSeesAMountComeAndGo();
     void listsTheMachinesVolumes();
     void probesRealDirectories();
 };
@@ -100,6 +105,102 @@ void TestVolumes::mountTableKeepsRealFileSystems()
     QCOMPARE(driveMountPoints(table), drives);
 }
 
+void TestVolumes::mountInfoLinesGiveMountPointAndType_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QList<MountedVolume>>("volumes");
+
+    QTest::newRow("fields as the kernel writes them")
+        << QByteArray("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                      "35 22 0:30 / /media/usb rw,nosuid - vfat /dev/sdb1 rw,fmask=0022\n")
+        << QList{mounted("/", "ext4"), mounted("/media/usb", "vfat")};
+    QTest::newRow("no optional fields, or several")
+        << QByteArray("40 22 0:31 / /mnt/a rw - nfs4 server:/a rw\n"
+                      "41 22 0:32 / /mnt/b rw shared:5 master:2 propagate_from:1 - fuse.sshfs host: rw\n")
+        << QList{mounted("/mnt/a", "nfs4"), mounted("/mnt/b", "fuse.sshfs")};
+    QTest::newRow("a space, a tab, a newline and a backslash escaped")
+        << QByteArray("42 22 0:33 / /media/My\\040Disk\\011one\\012two\\134three rw - vfat /dev/sdc1 rw\n")
+        << QList{mounted("/media/My Disk\tone\ntwo\\three", "vfat")};
+    QTest::newRow("a bind mount's root is not its mount point")
+        << QByteArray("43 22 8:1 /srv/data /mnt/data rw - ext4 /dev/sda1 rw\n") << QList{mounted("/mnt/data", "ext4")};
+    QTest::newRow("an escape cut short stays as it is")
+        << QByteArray("44 22 0:34 / /mnt/odd\\04 rw - tmpfs tmpfs rw") << QList{mounted("/mnt/odd\\04", "tmpfs")};
+    QTest::newRow("a name that is not UTF-8 decoded as file names are")
+        << QByteArray("45 22 0:35 / /mnt/\xff rw - ext4 /dev/sdd1 rw\n")
+        << QList{MountedVolume{QFile::decodeName("/mnt/\xff"), "ext4"}};
+    QTest::newRow("lines without a separator or a type left out") << QByteArray(
+        "\n46 22 0:36 / /mnt/short rw\n47 22 0:37 / /mnt/untyped rw -\n48 22 0:38 / /mnt/ok rw - xfs d rw\n")
+                                                                  << QList{mounted("/mnt/ok", "xfs")};
+    QTest::newRow("an empty table") << QByteArray() << QList<MountedVolume>{};
+}
+
+void TestVolumes::mountInfoLinesGiveMountPointAndType()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QList<MountedVolume>, volumes);
+    const QList<MountedVolume> parsed = parseMountInfo(table);
+    QCOMPARE(parsed.size(), volumes.size());
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        QCOMPARE(parsed.at(i).mountPoint, volumes.at(i).mountPoint);
+        QCOMPARE(parsed.at(i).fileSystemType, volumes.at(i).fileSystemType);
+    }
+}
+
+// In a mount namespace of this process's own, private so that nothing
+// mounted here reaches the machine, a tmpfs mounted while the watch runs is
+// seen and listed, and seen going. The namespace lasts as long as the test
+// process and holds copies of the machine's mounts, so the other tests see
+// the same table.
+void TestVolumes::watchSeesAMountComeAndGo()
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        QSKIP("Cannot make a private mount namespace here (needs root)");
+    }
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString point = root.path();
+    const QByteArray encoded = QFile::encodeName(point);
+
+    StorageVolumes volumes;
+    StorageVolumes stopped;
+    int changes = 0;
+    int stoppedChanges = 0;
+    volumes.watch([&changes] { ++changes; });
+    stopped.watch([&stoppedChanges] { ++stoppedChanges; });
+    stopped.watch({});
+    QVERIFY(!volumes.mountPoints().contains(point));
+    QCoreApplication::processEvents();
+    QCOMPARE(changes, 0); // nothing has changed yet
+
+    if (::mount("quillet-test", encoded.constData(), "tmpfs", 0, nullptr) != 0) {
+        QSKIP("Cannot mount a tmpfs here");
+    }
+    QTRY_VERIFY(changes > 0);
+    QVERIFY(volumes.mountPoints().contains(point));
+    QCOMPARE(volumes.probe(point), Readiness::Ready);
+
+    changes = 0;
+    QCOMPARE(::umount(encoded.constData()), 0);
+    QTRY_VERIFY(changes > 0);
+    QVERIFY(!volumes.mountPoints().contains(point));
+    QCOMPARE(stoppedChanges, 0);
+
+    // A watch that stops itself from its call is called once.
+    changes = 0;
+    volumes.watch([&] {
+        ++changes;
+        volumes.watch({});
+    });
+    StorageVolumes witness;
+    int witnessed = 0;
+    witness.watch([&witnessed] { ++witnessed; });
+    QCOMPARE(::mount("quillet-test", encoded.constData(), "tmpfs", 0, nullptr), 0);
+    QTRY_VERIFY(witnessed > 0);
+    QCOMPARE(::umount(encoded.constData()), 0);
+    QTRY_VERIFY(witnessed > 1);
+    QCOMPARE(changes, 1);
+}
+
 void TestVolumes::listsTheMachinesVolumes()
 {
     StorageVolumes volumes;
@@ -108,8 +209,8 @@ void TestVolumes::listsTheMachinesVolumes()
     QVERIFY(!drives.isEmpty());
     QCOMPARE(drives.first(), QStringLiteral("/"));
     for (const QString& drive : drives) {
-        QVERIFY2(drive != QLatin1String("/proc") && !drive.startsWith(QLatin1String("/proc/")) &&
-                     !drive.startsWith(QLatin1String("/sys/")) && !drive.startsWith(QLatin1String("/dev/")),
+        QVERIFY2(drive != QLatin1String("/proc") && !drive.startsWith(QLatin1String("/proc/"))
+                     && !drive.startsWith(QLatin1String("/sys/")) && !drive.startsWith(QLatin1String("/dev/")),
                  qPrintable(drive));
     }
     QVERIFY(std::is_sorted(drives.begin() + 1, drives.end()));
