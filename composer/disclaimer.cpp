@@ -1,15 +1,18 @@
 #include "disclaimer.h"
 
+#include "messagetext.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace quillet {
 
 namespace {
-
-const QString crlf = QStringLiteral("\r\n");
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; its five unused
 // codes keep their C1 values, as decoders commonly do.
@@ -31,10 +34,17 @@ QString decodeWindows1252(const QByteArray& bytes)
 QString decode(const QByteArray& bytes)
 {
     // Stateful, so a character cut by the end of what was read is no error.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        return decodeWindows1252(bytes);
+    QString text;
+    const bool littleEndian = bytes.startsWith("\xff\xfe");
+    if (littleEndian || bytes.startsWith("\xfe\xff")) {
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = utf16.decode(bytes);
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            return decodeWindows1252(bytes);
+        }
     }
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1); // a byte-order mark is not text
@@ -54,33 +64,41 @@ qsizetype characters(const QString& text)
     return count;
 }
 
-QString unreadable(const QString& path, const QString& reason)
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+DisclaimerRead failed(const QString& path, DisclaimerRead::Failure failure, const QString& reason)
 {
-    return QStringLiteral("The disclaimer could not be read from ") + path + QStringLiteral(": ") + reason
-           + QStringLiteral(".") + crlf + crlf
-           + QStringLiteral("Please reinstall Quillet, or put its disc.txt back beside the program.") + crlf;
+    return {failure, QString(), path, reason};
 }
 
 } // namespace
 
-QString readDisclaimer(const QString& path)
+DisclaimerRead readDisclaimer(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return unreadable(path, QStringLiteral("the file does not exist"));
+    using Failure = DisclaimerRead::Failure;
+    // Looked at before it is opened: opening a FIFO would wait for a writer.
+    struct stat node {};
+    if (stat(QFile::encodeName(path).constData(), &node) != 0) {
+        const int error = errno;
+        switch (error) {
+        case ENOENT:
+        case ENOTDIR: return failed(path, Failure::Missing, systemReason(error));
+        case ELOOP: return failed(path, Failure::LinkLoop, systemReason(error));
+        default: return failed(path, Failure::CannotOpen, systemReason(error));
+        }
     }
-    if (!info.isFile()) {
-        return unreadable(path, QStringLiteral("it is not a regular file"));
+    if (!S_ISREG(node.st_mode)) {
+        return failed(path, Failure::NotAFile, QString());
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return unreadable(path, file.errorString());
+        return failed(path, Failure::CannotOpen, file.errorString());
     }
     // A character takes at most four bytes, so this much always holds more
     // than the limit: a bigger file is never read whole.
     const QByteArray bytes = file.read(4 * qint64{disclaimerLimit} + 16);
     if (file.error() != QFileDevice::NoError) {
-        return unreadable(path, file.errorString());
+        return failed(path, Failure::ReadError, file.errorString());
     }
 
     const QString content = decode(bytes);
@@ -106,7 +124,28 @@ QString readDisclaimer(const QString& path)
         length += lineLength;
         start = next;
     }
-    return text;
+    return {Failure::None, text, path, QString()};
+}
+
+QString disclaimerBoxText(const DisclaimerRead& read)
+{
+    using Failure = DisclaimerRead::Failure;
+    QString reason;
+    switch (read.failure) {
+    case Failure::None: return read.text;
+    case Failure::Missing: reason = QStringLiteral("the file does not exist"); break;
+    case Failure::NotAFile: reason = QStringLiteral("it is not a regular file"); break;
+    case Failure::LinkLoop:
+    case Failure::CannotOpen:
+    case Failure::ReadError: reason = read.reason; break;
+    }
+    // disc.txt is looked for in the current folder, wherever the program is.
+    const QString folder = QFileInfo(read.path).path();
+    return QStringLiteral("The disclaimer could not be read from ") + read.path + QStringLiteral(": ") + reason
+           + QStringLiteral(".") + crlf + crlf
+           + QStringLiteral("Quillet looks for its disc.txt in the current folder, ") + folder
+           + QStringLiteral(". Please reinstall Quillet, or start Quillet from the folder that holds its disc.txt.")
+           + crlf;
 }
 
 } // namespace quillet

@@ -6,11 +6,34 @@ namespace quillet {
 
 inline constexpr int disclaimerLimit = 30000; // characters shown at most
 
-// The disclaimer text of the file at `path`: each line followed by CR LF, in
+// The disclaimer goes from disc.txt to its box in two steps: readDisclaimer
+// says what it found (the text, or which failure and the system's reason),
+// and disclaimerBoxText words that for the box. A failure is worded there
+// and nowhere else.
+struct DisclaimerRead {
+    enum class Failure {
+        None,       // `text` holds the disclaimer
+        Missing,    // nothing at the path (or a link to nothing)
+        NotAFile,   // a directory, FIFO, device or socket: never opened
+        LinkLoop,   // links that lead round in a circle
+        CannotOpen, // there, but it cannot be opened (or looked at)
+        ReadError,  // opened, but reading it failed
+    };
+    Failure failure = Failure::None;
+    QString text;
+    QString path;
+    QString reason; // the system's own words for a failure, when it gave any
+};
+
+// The disclaimer of the file at `path`: each line followed by CR LF, in
 // order, stopping at the first line that would take the text past the limit.
 // A line ends at a line feed; a carriage return before it is not part of it.
-// The file is UTF-8, or Windows-1252 when it is not valid UTF-8. A file that
-// cannot be read gives a text that says so, naming the path and the reason.
-QString readDisclaimer(const QString& path);
+// The file is UTF-16 when it starts with a UTF-16 byte-order mark (little or
+// big endian), otherwise UTF-8, or Windows-1252 when it is not valid UTF-8.
+DisclaimerRead readDisclaimer(const QString& path);
+
+// What the disclaimer box shows: the text, or what went wrong, where
+// disc.txt was looked for, and what to do.
+QString disclaimerBoxText(const DisclaimerRead& read);
 
 } // namespace quillet

@@ -411,7 +411,7 @@ void Main::showdisc()
     // The box's own font is set only when it is first shown: a font of a size
     // no other control uses costs a font engine and a layout at start-up.
     txtdisc->setFont(formFont(9.6));
-    txtdisc->setPlainText(readDisclaimer(platform_.currentDirectory + QStringLiteral("/disc.txt")));
+    txtdisc->setPlainText(disclaimerBoxText(readDisclaimer(platform_.currentDirectory + QStringLiteral("/disc.txt"))));
     enterDisclaimerMode();
 }
 

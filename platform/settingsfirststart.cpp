@@ -1,6 +1,6 @@
 #include "settingsfirststart.h"
 
-#include <QSettings>
+#include "safesettings.h"
 
 namespace quillet {
 
@@ -12,15 +12,17 @@ const QString key = QStringLiteral("disclaimerAgreed");
 
 bool SettingsFirstStartFlag::isSet()
 {
-    const QSettings settings(organisation, application);
-    return settings.value(key, false).toBool();
+    // Any non-empty text converts to a true bool, so the text itself is
+    // compared: "no", "off" or 2 are not an agreement.
+    const SafeSettings settings(userSettingsPath(organisation, application));
+    return settings.value(key).toString() == QLatin1String("true");
 }
 
 void SettingsFirstStartFlag::set(bool value)
 {
-    QSettings settings(organisation, application);
+    SafeSettings settings(userSettingsPath(organisation, application));
     settings.setValue(key, value);
-    settings.sync(); // a write error shows in status(); there is nothing more to do about it
+    settings.save(); // when nothing could be written there is nothing more to do about it
 }
 
 } // namespace quillet

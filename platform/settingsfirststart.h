@@ -4,9 +4,12 @@
 
 namespace quillet {
 
-// The first-start flag in QSettings, in the user's configuration folder
-// (~/.config/Quillet/Quillet.conf). A folder that cannot be written leaves the
-// flag unset, so the disclaimer simply comes back at the next start.
+// The first-start flag in the user's settings file
+// ($XDG_CONFIG_HOME/Quillet/Quillet.conf), read and saved through
+// SafeSettings. Only the value `true` counts as agreed. A settings file that
+// cannot be read or must not be written (a FIFO, a device, a link to a
+// read-only file, a folder that cannot be written) leaves the flag as it
+// reads, so the disclaimer simply comes back at the next start.
 class SettingsFirstStartFlag final : public FirstStartFlag {
 public:
     bool isSet() override;

@@ -1,5 +1,6 @@
 #include "disclaimer.h"
 #include "entrylist.h"
+#include "settingsfirststart.h"
 #include "warnings.h"
 #include "windowfixture.h"
 
@@ -9,7 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -32,7 +39,17 @@ QByteArray lines(int count, int length, const QByteArray& ending)
     return bytes;
 }
 
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// A text in UTF-16 of the given byte order, byte-order mark first.
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding)
+{
+    return QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(text);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(quillet::DisclaimerRead::Failure)
 
 class DisclaimerTest : public QObject {
     Q_OBJECT
@@ -40,8 +57,14 @@ private slots:
     void init() { failOnStrayWarnings(); }
     void readsTheFile_data();
     void readsTheFile();
+    void readReportsWhatHappened_data();
+    void readReportsWhatHappened();
+    void failureIsWorded_data();
+    void failureIsWorded();
     void unreadableFileSaysWhy_data();
     void unreadableFileSaysWhy();
+    void agreeingLeavesAnOddSettingsFileAlone_data();
+    void agreeingLeavesAnOddSettingsFileAlone();
     void firstStartShowsTheDisclaimer();
     void agreementIsKeptAcrossStarts();
 };
@@ -60,6 +83,12 @@ void DisclaimerTest::readsTheFile_data()
     QTest::newRow("byte-order mark dropped") << QByteArray("\xef\xbb\xbfHi\n") << QStringLiteral("Hi\r\n");
     QTest::newRow("Windows-1252") << QByteArray("Zo\xeb \x80 \x93quoted\x94\r\n")
                                   << QStringLiteral("Zoë € “quoted”\r\n");
+    QTest::newRow("UTF-16 LE with a byte-order mark")
+        << utf16(QStringLiteral("Zoë € \U0001F4BE\r\ntwo\n"), QStringConverter::Utf16LE)
+        << QStringLiteral("Zoë € \U0001F4BE\r\ntwo\r\n");
+    QTest::newRow("UTF-16 BE with a byte-order mark")
+        << utf16(QStringLiteral("Zoë € \U0001F4BE\r\ntwo\n"), QStringConverter::Utf16BE)
+        << QStringLiteral("Zoë € \U0001F4BE\r\ntwo\r\n");
 
     // Each line takes 101 characters with its line break; a 298th would pass 30000.
     const QString line297 = [] {
@@ -99,10 +128,96 @@ void DisclaimerTest::readsTheFile()
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("disc.txt"));
     write(path, file);
-    const QString read = readDisclaimer(path);
+    const DisclaimerRead result = readDisclaimer(path);
+    QCOMPARE(result.failure, DisclaimerRead::Failure::None);
+    QCOMPARE(disclaimerBoxText(result), result.text);
+    const QString& read = result.text;
     QCOMPARE(read.size(), text.size());
     QCOMPARE(read, text);
     QVERIFY(read.size() <= disclaimerLimit);
+}
+
+// What the reader finds, from the file system.
+void DisclaimerTest::readReportsWhatHappened_data()
+{
+    using Failure = DisclaimerRead::Failure;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Failure>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << Failure::Missing << systemReason(ENOENT);
+    QTest::newRow("a link to nothing") << "dangling link" << Failure::Missing << systemReason(ENOENT);
+    QTest::newRow("a directory") << "directory" << Failure::NotAFile << QString();
+    QTest::newRow("a FIFO is never opened") << "fifo" << Failure::NotAFile << QString();
+    QTest::newRow("a link loop: its own cause") << "link loop" << Failure::LinkLoop << systemReason(ELOOP);
+    QTest::newRow("no permission to read") << "unreadable" << Failure::CannotOpen << systemReason(EACCES);
+}
+
+void DisclaimerTest::readReportsWhatHappened()
+{
+    QFETCH(QString, kind);
+    QFETCH(DisclaimerRead::Failure, failure);
+    QFETCH(QString, reason);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("disc.txt"));
+    const QString other = directory.filePath(QStringLiteral("other"));
+    if (kind == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(other, path));
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("link loop")) {
+        QVERIFY(QFile::link(other, path));
+        QVERIFY(QFile::link(path, other));
+    } else if (kind == QLatin1String("unreadable")) {
+        if (geteuid() == 0) {
+            QSKIP("permissions do not bind root");
+        }
+        write(path, "Terms.\n");
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    }
+    const DisclaimerRead read = readDisclaimer(path);
+    QCOMPARE(read.failure, failure);
+    QCOMPARE(read.path, path);
+    QCOMPARE(read.reason, reason);
+    QVERIFY(read.text.isEmpty());
+}
+
+// How each failure is worded, with no file system.
+void DisclaimerTest::failureIsWorded_data()
+{
+    using Failure = DisclaimerRead::Failure;
+    QTest::addColumn<DisclaimerRead>("read");
+    QTest::addColumn<QString>("shown");
+    const QString path = QStringLiteral("/home/ann/disks/disc.txt");
+    const QString advice =
+        QStringLiteral("\r\n\r\nQuillet looks for its disc.txt in the current folder, /home/ann/disks. "
+                       "Please reinstall Quillet, or start Quillet from the folder that holds its "
+                       "disc.txt.\r\n");
+    const QString start = QStringLiteral("The disclaimer could not be read from /home/ann/disks/disc.txt: ");
+    QTest::newRow("read: the text as it is")
+        << DisclaimerRead{Failure::None, QStringLiteral("Terms.\r\n"), path, {}} << QStringLiteral("Terms.\r\n");
+    QTest::newRow("missing: says where it was looked for")
+        << DisclaimerRead{Failure::Missing, {}, path, QStringLiteral("No such file or directory")}
+        << start + QStringLiteral("the file does not exist.") + advice;
+    QTest::newRow("not a regular file") << DisclaimerRead{Failure::NotAFile, {}, path, {}}
+                                        << start + QStringLiteral("it is not a regular file.") + advice;
+    QTest::newRow("link loop: the system's reason")
+        << DisclaimerRead{Failure::LinkLoop, {}, path, QStringLiteral("Too many levels of symbolic links")}
+        << start + QStringLiteral("Too many levels of symbolic links.") + advice;
+    QTest::newRow("cannot open: the system's reason")
+        << DisclaimerRead{Failure::CannotOpen, {}, path, QStringLiteral("Permission denied")}
+        << start + QStringLiteral("Permission denied.") + advice;
+    QTest::newRow("read error: the system's reason")
+        << DisclaimerRead{Failure::ReadError, {}, path, QStringLiteral("Input/output error")}
+        << start + QStringLiteral("Input/output error.") + advice;
+}
+
+void DisclaimerTest::failureIsWorded()
+{
+    QFETCH(DisclaimerRead, read);
+    QFETCH(QString, shown);
+    QCOMPARE(disclaimerBoxText(read), shown);
 }
 
 void DisclaimerTest::unreadableFileSaysWhy_data()
@@ -113,6 +228,7 @@ void DisclaimerTest::unreadableFileSaysWhy_data()
                              << "the file does not exist";
     QTest::newRow("a directory named disc.txt") << "directory"
                                                 << "it is not a regular file";
+    QTest::newRow("a link loop") << "link loop" << systemReason(ELOOP);
 }
 
 void DisclaimerTest::unreadableFileSaysWhy()
@@ -123,6 +239,8 @@ void DisclaimerTest::unreadableFileSaysWhy()
     const QString path = fixture.directory.filePath(QStringLiteral("disc.txt"));
     if (kind == QLatin1String("directory")) {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("link loop")) {
+        QVERIFY(QFile::link(path, path));
     }
     fixture.firstStart.value = false;
     Main& window = fixture.open();
@@ -130,6 +248,7 @@ void DisclaimerTest::unreadableFileSaysWhy()
     const QString text = window.txtdisc->toPlainText();
     QVERIFY2(text.contains(path), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("the current folder, ") + fixture.directory.path()), qPrintable(text));
     // Both buttons still work.
     QVERIFY(window.cmdagre->isVisible());
     window.cmdagre->click();
@@ -187,6 +306,54 @@ void DisclaimerTest::agreementIsKeptAcrossStarts()
     next.show();
     QVERIFY(!next.txtdisc->isVisible());
     QVERIFY(next.cmdprint->isVisible());
+}
+
+// The real flag with what is at the settings path not a plain file: the
+// window still comes up at once with the disclaimer, and "I Agree" leaves
+// the path as it was.
+void DisclaimerTest::agreeingLeavesAnOddSettingsFileAlone_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("a FIFO") << false << false;
+    QTest::newRow("a device node") << true << false;
+    QTest::newRow("a link to a device node") << true << true;
+}
+
+void DisclaimerTest::agreeingLeavesAnOddSettingsFileAlone()
+{
+    QFETCH(bool, device);
+    QFETCH(bool, throughLink);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QVERIFY(QDir(config.path()).mkdir(QStringLiteral("Quillet")));
+    const QString path = config.filePath(QStringLiteral("Quillet/Quillet.conf"));
+    const QString node = throughLink ? config.filePath(QStringLiteral("null")) : path;
+    const QByteArray name = QFile::encodeName(node);
+    const int made = device ? mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) : mkfifo(name.constData(), 0666);
+    if (made != 0 && errno == EPERM) {
+        QSKIP("making a device node takes root");
+    }
+    QCOMPARE(made, 0);
+    if (throughLink) {
+        QVERIFY(QFile::link(node, path));
+    }
+
+    WindowFixture fixture;
+    write(fixture.directory.filePath(QStringLiteral("disc.txt")), "Terms.\n");
+    SettingsFirstStartFlag flag;
+    Main window(Platform{fixture.boxes, fixture.printer, fixture.volumes, flag, fixture.directory.path()});
+    window.show();
+    QVERIFY(window.txtdisc->isVisible());
+    window.cmdagre->click();
+    QVERIFY(window.cmdprint->isVisible());
+
+    struct stat after {};
+    QCOMPARE(lstat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(S_ISLNK(after.st_mode), throughLink);
+    QCOMPARE(stat(name.constData(), &after), 0);
+    QVERIFY(device ? S_ISCHR(after.st_mode) && after.st_rdev == makedev(1, 3) : S_ISFIFO(after.st_mode));
+    QVERIFY(!flag.isSet()); // so the next start asks again
 }
 
 QTEST_MAIN(DisclaimerTest)
