@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace quillet {
 
@@ -216,7 +217,20 @@ void Main::createControls()
     drive = named(new QComboBox(form), QStringLiteral("drive"));
     drive->setGeometry(twips(5760, 3480, 2172, 288));
     drivedir = named(new DirectoryList(form), QStringLiteral("drivedir"));
-    drivedir->setGeometry(twips(5760, 3960, 2172, 672));
+    // In its place, but tall enough for six rows and at least down to the
+    // bottom of the file list beside it; long names are cut short rather
+    // than scrolled sideways.
+    drivedir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    drivedir->setTextElideMode(Qt::ElideMiddle);
+    {
+        QListWidgetItem probe(QStringLiteral("Xy"), drivedir);
+        probe.setIcon(drivedir->style()->standardIcon(QStyle::SP_DirIcon));
+        const int sixRows = 6 * drivedir->sizeHintForRow(0) + 2 * drivedir->frameWidth();
+        drivedir->takeItem(0);
+        const QRect box = twips(5760, 3960, 2172, 672);
+        const int fileListBottom = px(3240 + 1980);
+        drivedir->setGeometry(box.x(), box.y(), box.width(), std::max(sixRows, fileListBottom - box.y()));
+    }
     setShown(pickerControls(), false);
 
     // Created last, so it lies over the controls it covers.

@@ -42,16 +42,36 @@ void Main::setShown(const std::vector<QWidget*>& controls, bool shown)
     }
 }
 
-void Main::preparePicker()
+bool Main::preparePicker()
 {
     // The picker's lists are hidden until first needed, and reading volumes
     // and a directory (perhaps a big one) would only slow the start.
     if (pickerPrepared_) {
-        return;
+        return false;
     }
     pickerPrepared_ = true;
     fillDrives();
     showDirectory(platform_.currentDirectory);
+    return true;
+}
+
+void Main::volumesChanged()
+{
+    const QString chosen = drive->currentText();
+    fillDrives();
+    if (drive->findText(chosen) >= 0) {
+        const QSignalBlocker block(drive);
+        selectDrive(chosen);
+        return;
+    }
+    // The chosen volume is gone: as for one that is not ready.
+    msgtext = QStringLiteral("Drive ") + chosen + QStringLiteral(" is not ready insert disk");
+    showmsg();
+    {
+        const QSignalBlocker block(drive);
+        selectDrive(rootVolume);
+    }
+    showVolume(rootVolume);
 }
 
 void Main::connectHandlers()
@@ -68,6 +88,7 @@ void Main::connectHandlers()
     connect(cmdok, &QPushButton::clicked, this, &Main::cmdok_Click);
     connect(drive, &QComboBox::currentIndexChanged, this, &Main::drive_Change);
     connect(drivedir, &DirectoryList::pathChanged, this, &Main::drivedir_Change);
+    connect(listfile, &FileList::unreadable, this, &Main::listfile_Unreadable);
     connect(cmdadd, &QPushButton::clicked, this, &Main::cmdadd_Click);
     connect(cmdremove, &QPushButton::clicked, this, &Main::cmdremove_Click);
     connect(cmdreset, &QPushButton::clicked, this, &Main::cmdreset_Click);
@@ -87,6 +108,8 @@ void Main::Form_Load()
         showdisc();
     }
 }
+
+Main::~Main() { platform_.volumes.watch({}); }
 
 // Modes
 
@@ -118,13 +141,20 @@ std::vector<QWidget*> Main::sheetControls() const
 
 void Main::enterFilePickingMode()
 {
-    preparePicker();
+    // The volumes are read each time the picker opens: a disk may have come
+    // or gone since.
+    if (!preparePicker()) {
+        volumesChanged();
+    }
+    // While the picker shows, the drive list follows the mount table.
+    platform_.volumes.watch([this] { volumesChanged(); });
     setShown(pickerControls(), true);
     setShown(commentControls(), false);
 }
 
 void Main::enterComposeMode()
 {
+    platform_.volumes.watch({});
     setShown(commentControls(), true);
     setShown(pickerControls(), false);
 }
@@ -311,7 +341,8 @@ void Main::showVolume(const QString& volume)
 
 void Main::drivedir_Change()
 {
-    listfile->setPath(drivedir->path());
+    // By its bytes: a name that is not UTF-8 reads the directory it names.
+    listfile->setEncodedPath(drivedir->encodedPath());
     if (listfile->count() > 0) {
         listfile->select(0);
     }
@@ -341,13 +372,13 @@ void Main::cmdadd_Click()
     }
 }
 
-void Main::cmdremove_Click()
+void Main::listfile_Unreadable(const QString& path, const QString& reason)
 {
-    const QList<QListWidgetItem*> selected = files->selectedItems();
-    if (!selected.isEmpty()) {
-        delete files->takeItem(files->row(selected.first()));
-    }
+    msgtext = QStringLiteral("The directory ") + path + QStringLiteral(" cannot be read: ") + reason;
+    showmsg();
 }
+
+void Main::cmdremove_Click() { files->removeSelected(); }
 
 // Clear, exit and about
 

@@ -40,6 +40,7 @@ class Main final : public QMainWindow {
     Q_OBJECT
 public:
     explicit Main(const Platform& platform, QWidget* parent = nullptr);
+    ~Main() override;
 
     // Window modes.
     void enterFilePickingMode();
@@ -60,6 +61,7 @@ public:
     void cmdok_Click();
     void drive_Change();
     void drivedir_Change();
+    void listfile_Unreadable(const QString& path, const QString& reason);
     void cmdadd_Click();
     void cmdremove_Click();
     void cmdreset_Click();
@@ -128,8 +130,11 @@ private:
     std::vector<QWidget*> disclaimerControls() const;
     std::vector<QWidget*> sheetControls() const;
 
-    void preparePicker();
+    // Reads the volumes and the start directory the first time; false after.
+    bool preparePicker();
     void fillDrives();
+    // The mount table changed: the drive list shows what is mounted now.
+    void volumesChanged();
     void selectDrive(const QString& volume);
     // Shows `path` in the directory and file lists, and its volume in the
     // drive list, each list read once.

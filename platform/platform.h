@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace quillet {
 
@@ -49,6 +50,11 @@ public:
     virtual ~Volumes() = default;
     virtual QStringList mountPoints() = 0;
     virtual Readiness probe(const QString& mountPoint) = 0;
+    // Calls `changed` after each change of the mount table (a mount or an
+    // unmount), on the caller's event loop, until called with an empty
+    // function; a new function replaces the one before. `changed` may call
+    // watch() itself.
+    virtual void watch(std::function<void()> changed) = 0;
 };
 
 // The one piece of state kept between runs: whether the user has agreed to

@@ -32,12 +32,8 @@ public:
     QStringList mountPoints() override;
     Readiness probe(const QString& mountPoint) override;
 
-    // Calls `changed` on this thread's event loop after each change of the
-    // mount table (a mount or an unmount), until it is called with an empty
-    // function; a new function replaces the one before. Nothing is polled:
-    // the kernel wakes the loop. `changed` may call watch() itself.
-    // Not yet part of Volumes: the window reaches it through StorageVolumes.
-    void watch(std::function<void()> changed);
+    // Nothing is polled: the mount table wakes this thread's event loop.
+    void watch(std::function<void()> changed) override;
 
 private:
     struct Watch;

@@ -31,6 +31,7 @@ class RootVolume final : public Volumes {
 public:
     QStringList mountPoints() override { return {QStringLiteral("/")}; }
     Readiness probe(const QString&) override { return Readiness::Ready; }
+    void watch(std::function<void()>) override {}
 };
 
 class Agreed final : public FirstStartFlag {

@@ -46,6 +46,8 @@ private slots:
     void limitCountsWrittenComments();
     void addWithoutSelectionDoesNothing();
     void removeTakesTheSelectedEntry();
+    void drivesFollowTheMountTable();
+    void unreadableDirectoryIsToldOnce();
     void modesToggleWithoutTouchingTheJob();
     void volumeNotReadyFallsBackToRoot_data();
     void volumeNotReadyFallsBackToRoot();
@@ -222,6 +224,61 @@ void PickerTest::removeTakesTheSelectedEntry()
     window.files->item(1)->setSelected(true);
     window.cmdremove->click();
     QCOMPARE(window.files->entries(), QStringList{QStringLiteral("one")});
+    // Nothing is left selected: a second press removes nothing more.
+    window.cmdremove->click();
+    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("one")});
+}
+
+void PickerTest::drivesFollowTheMountTable()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    const auto drives = [&window] {
+        QStringList shown;
+        for (int i = 0; i < window.drive->count(); ++i) {
+            shown += window.drive->itemText(i);
+        }
+        return shown;
+    };
+    window.cmdselfile->click();
+    QCOMPARE(drives(), QStringList{QStringLiteral("/")});
+
+    // Mounted while the picker shows: listed at once.
+    fixture.volumes.remount({QStringLiteral("/"), QStringLiteral("/media/stick")});
+    QCOMPARE(drives(), (QStringList{QStringLiteral("/"), QStringLiteral("/media/stick")}));
+    QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
+
+    // Mounted while it is hidden: listed when it shows again; nothing is watched meanwhile.
+    window.cmdok->click();
+    QVERIFY(!fixture.volumes.watching);
+    fixture.volumes.volumes.append(QStringLiteral("/media/floppy"));
+    window.cmdselfile->click();
+    QCOMPARE(drives().size(), 3);
+
+    // The chosen one goes away: told as not ready, and back to the root.
+    window.drive->setCurrentIndex(window.drive->findText(QStringLiteral("/media/stick")));
+    QCOMPARE(window.drivedir->path(), QStringLiteral("/media/stick"));
+    fixture.boxes.shown.clear();
+    fixture.volumes.remount({QStringLiteral("/"), QStringLiteral("/media/floppy")});
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QCOMPARE(fixture.boxes.shown.first().text, QStringLiteral("Drive /media/stick is not ready insert disk"));
+    QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
+    QCOMPARE(window.drivedir->path(), QStringLiteral("/"));
+}
+
+void PickerTest::unreadableDirectoryIsToldOnce()
+{
+    WindowFixture fixture;
+    // Gone by the time it is opened: unreadable for root too.
+    const QString gone = fixture.directory.filePath(QStringLiteral("gone"));
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+    window.drivedir->setPath(gone, QStringLiteral("/"));
+    QCOMPARE(window.listfile->count(), 0);
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QCOMPARE(fixture.boxes.shown.first().text, QStringLiteral("The directory ") + QDir::cleanPath(gone)
+                                                   + QStringLiteral(" cannot be read: No such file or directory"));
+    QCOMPARE(fixture.boxes.shown.first().style, 48);
 }
 
 void PickerTest::modesToggleWithoutTouchingTheJob()

@@ -175,8 +175,9 @@ void WindowTest::controlsHaveTheirCaptionsAndPlaces_data()
                               << "" << QRect(224, 216, 153, 132) << false;
     QTest::newRow("drive") << "drive"
                            << "" << QRect(384, 232, 145, 19) << false;
+    // Taller than the form's 672 twips: six rows of 18 px and the frame.
     QTest::newRow("drivedir") << "drivedir"
-                              << "" << QRect(384, 264, 145, 45) << false;
+                              << "" << QRect(384, 264, 145, 110) << false;
     QTest::newRow("txtdisc") << "txtdisc"
                              << "" << QRect(8, 8, 521, 329) << false;
     QTest::newRow("cmdagre") << "cmdagre"

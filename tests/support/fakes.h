@@ -77,10 +77,21 @@ public:
         probed.append(mountPoint);
         return readiness.value(mountPoint, Readiness::Ready);
     }
+    void watch(std::function<void()> changed) override { watching = std::move(changed); }
+
+    // Changes the mount table to `now` and tells the watcher, if any.
+    void remount(const QStringList& now)
+    {
+        volumes = now;
+        if (watching) {
+            watching();
+        }
+    }
 
     QStringList volumes{QStringLiteral("/")};
     QHash<QString, Readiness> readiness;
     QStringList probed;
+    std::function<void()> watching;
 };
 
 class FakeFirstStart final : public FirstStartFlag {
