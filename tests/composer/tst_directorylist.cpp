@@ -1,7 +1,7 @@
 #include "directory.h"
 #include "directorylist.h"
 #include "filelist.h"
-#include "fixture.h"
+#include "pickerdirectory.h"
 #include "warnings.h"
 
 #include <QSignalSpy>

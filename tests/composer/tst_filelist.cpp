@@ -1,6 +1,6 @@
 #include "entrylist.h"
 #include "filelist.h"
-#include "fixture.h"
+#include "pickerdirectory.h"
 #include "warnings.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "pickerdirectory.h"
 #include "storagevolumes.h"
 #include "warnings.h"
 

@@ -1,5 +1,5 @@
 #include "directory.h"
-#include "fixture.h"
+#include "pickerdirectory.h"
 #include "warnings.h"
 
 #include <QTest>
