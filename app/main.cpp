@@ -18,7 +18,8 @@ int main(int argc, char* argv[])
     quillet::CupsPrinter printer;
     quillet::StorageVolumes volumes;
     quillet::SettingsFirstStartFlag firstStart;
-    quillet::Main window({boxes, printer, volumes, firstStart, QDir::currentPath()});
+    quillet::SettingsSheetStore sheet;
+    quillet::Main window({boxes, printer, volumes, firstStart, sheet, QDir::currentPath()});
     boxes.setParent(&window);
     window.show();
     return QApplication::exec();

@@ -10,6 +10,7 @@
 #include "form.h"
 #include "labelpositions.h"
 #include "mainwindow.h"
+#include "positionbutton.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -123,6 +124,8 @@ void Main::createControls()
 
     mnuabout = named(menuBar()->addMenu(QStringLiteral("About")), QStringLiteral("mnuabout"));
     munalp = named(mnuabout->addAction(QStringLiteral("Quillet")), QStringLiteral("munalp"));
+    mnusheet = named(menuBar()->addMenu(QStringLiteral("S&heet")), QStringLiteral("mnusheet"));
+    mnunewsheet = named(mnusheet->addAction(QStringLiteral("&New Sheet")), QStringLiteral("mnunewsheet"));
 
     Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));
     Image1->setPixmap(diskettePicture());
@@ -171,7 +174,9 @@ void Main::createControls()
     labelGroup_ = new QButtonGroup(this);
     labelGroup_->setExclusive(true);
     for (int i = 0; i < static_cast<int>(Optlabel.size()); ++i) {
-        auto* option = named(new QRadioButton(form), QStringLiteral("Optlabel_%1").arg(i));
+        auto* option =
+            named(new PositionButton(labelPositions.at(static_cast<std::size_t>(i)).accessibleName.toString(), form),
+                  QStringLiteral("Optlabel_%1").arg(i));
         option->setGeometry(twips(840 + 240 * (i / 3), 1800 + 240 * (i % 3), 255, 195));
         labelGroup_->addButton(option, i);
         Optlabel.at(static_cast<std::size_t>(i)) = option;
@@ -254,7 +259,7 @@ void Main::setAccessibleNames()
         }
     }
     for (std::size_t i = 0; i < Optlabel.size(); ++i) {
-        Optlabel.at(i)->setAccessibleName(labelPositions.at(i).accessibleName.toString());
+        Optlabel.at(i)->updateAccessibleName();
         Optlabel.at(i)->setAccessibleDescription(spoken(labelopt->text()));
     }
     Image1->setAccessibleName(QStringLiteral("Quillet diskette"));

@@ -94,6 +94,7 @@ void Main::connectHandlers()
     connect(cmdreset, &QPushButton::clicked, this, &Main::cmdreset_Click);
     connect(cmdexit, &QPushButton::clicked, this, &Main::cmdexit_Click);
     connect(munalp, &QAction::triggered, this, &Main::munalp_Click);
+    connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
     connect(cmdagre, &QPushButton::clicked, this, &Main::cmdagre_Click);
     connect(Cmdnoagre, &QPushButton::clicked, this, &Main::Cmdnoagre_Click);
 }
@@ -104,6 +105,11 @@ void Main::Form_Load()
     linepos = 3;
     colpos = 0;
     txtver->setText(QStringLiteral("V ") + version);
+    // The sheet in the tray as it was left: its used labels shown, the first
+    // free one chosen (the top left on a new sheet).
+    sheet_ = SheetState::fromText(platform_.sheet.load());
+    showSheet();
+    chooseFirstFree();
     if (!platform_.firstStart.isSet()) {
         showdisc();
     }
@@ -220,6 +226,61 @@ void Main::Optlabel_Click(int index)
     labelopt->setBuddy(Optlabel.at(static_cast<std::size_t>(index)));
 }
 
+void Main::chooseLabel(int index)
+{
+    {
+        const QSignalBlocker block(labelGroup_);
+        Optlabel.at(static_cast<std::size_t>(index))->setChecked(true);
+    }
+    Optlabel_Click(index);
+}
+
+// The sheet in the tray
+
+int Main::chosenLabel() const { return labelIndex(colpos, linepos); }
+
+void Main::chooseFirstFree()
+{
+    const int free = sheet_.firstFree();
+    chooseLabel(free < 0 ? 0 : buttonIndex(free));
+}
+
+void Main::showSheet()
+{
+    for (int i = 0; i < labelCount; ++i) {
+        Optlabel.at(static_cast<std::size_t>(i))->setUsed(sheet_.isUsed(readingIndex(i)));
+    }
+}
+
+void Main::labelPrinted(int index)
+{
+    const int label = readingIndex(index);
+    sheet_.setUsed(label);
+    platform_.sheet.save(sheet_.toText());
+    showSheet();
+    if (sheet_.isFull()) {
+        askNewSheet();
+        return;
+    }
+    chooseLabel(buttonIndex(sheet_.nextFreeAfter(label)));
+}
+
+bool Main::askNewSheet()
+{
+    if (platform_.boxes.show(QStringLiteral("Start a new sheet? All nine labels will count as free."),
+                             QStringLiteral("Comfirmation"), StyleConfirmClear)
+        == AnswerNo) {
+        return false;
+    }
+    sheet_ = SheetState();
+    platform_.sheet.save(sheet_.toText());
+    showSheet();
+    chooseFirstFree();
+    return true;
+}
+
+void Main::mnunewsheet_Click() { askNewSheet(); }
+
 // Printing
 
 void Main::cmdprint_Click()
@@ -235,6 +296,13 @@ void Main::cmdprint_Click()
     const QString question =
         QStringLiteral("You are about to print on the ") + labelName(colpos, linepos) + QStringLiteral(" label");
     if (platform_.boxes.show(question, QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
+        return;
+    }
+    const int chosen = chosenLabel();
+    if (sheet_.isUsed(readingIndex(chosen))
+        && platform_.boxes.show(QStringLiteral("This label was already printed on. Print on it again?"),
+                                QStringLiteral("Comfirmation"), StyleConfirmClear)
+               == AnswerNo) {
         return;
     }
     if (ndisk->text().isEmpty()) {
@@ -258,6 +326,9 @@ void Main::cmdprint_Click()
     if (const QString message = printMessage(outcome); !message.isEmpty()) {
         msgtext = message;
         showmsg();
+    }
+    if (outcome.accepted()) {
+        labelPrinted(chosen);
     }
 }
 
@@ -400,11 +471,8 @@ void Main::cmdreset_Click()
         comment->clear();
     }
     enterComposeMode();
-    {
-        const QSignalBlocker block(labelGroup_);
-        Optlabel.front()->setChecked(true);
-    }
-    Optlabel_Click(0);
+    // The sheet keeps its used labels: the first free one is chosen.
+    chooseFirstFree();
 }
 
 void Main::closeEvent(QCloseEvent* event)

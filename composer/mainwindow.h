@@ -12,7 +12,9 @@
 
 #include "labelpage.h"
 #include "platform.h"
+#include "positionbutton.h"
 #include "printer.h"
+#include "sheetstate.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -67,6 +69,7 @@ public:
     void cmdreset_Click();
     void cmdexit_Click();
     void munalp_Click();
+    void mnunewsheet_Click();
     void cmdagre_Click();
     void Cmdnoagre_Click();
     void showdisc();
@@ -80,7 +83,7 @@ public:
     QLineEdit*                    ndisk      = nullptr;
     QLabel*                       labelopt   = nullptr;
     std::array<QFrame*, 4>        Line       {}; // Line1 to Line4
-    std::array<QRadioButton*, 9>  Optlabel   {};
+    std::array<PositionButton*, 9> Optlabel  {};
     QPushButton*                  cmdselfile = nullptr;
     QPushButton*                  cmdprint   = nullptr;
     QPushButton*                  cmdreset   = nullptr;
@@ -102,6 +105,9 @@ public:
     QPushButton*                  Cmdnoagre  = nullptr;
     QMenu*                        mnuabout   = nullptr;
     QAction*                      munalp     = nullptr;
+    // The sheet in the tray, beyond the form's own menu.
+    QMenu*                        mnusheet    = nullptr;
+    QAction*                      mnunewsheet = nullptr;
     // clang-format on
 
     // The message shown by showmsg(), its line break, and the chosen label's
@@ -144,7 +150,20 @@ private:
     void showVolume(const QString& volume);
     static void setShown(const std::vector<QWidget*>& controls, bool shown);
 
+    // Selects button `index` and chooses its label, as a click does.
+    void chooseLabel(int index);
+    // The position button of the chosen label.
+    int chosenLabel() const;
+    void chooseFirstFree();
+    // The position buttons show which labels are used.
+    void showSheet();
+    // The label of button `index` was printed on: it is used, and the next
+    // free one is chosen; after the ninth, a new sheet is offered.
+    void labelPrinted(int index);
+    bool askNewSheet();
+
     Platform platform_;
+    SheetState sheet_;                               // in reading order
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
     bool pickerPrepared_ = false;

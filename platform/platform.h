@@ -10,7 +10,8 @@
 //   printing/ beside the page it prints),
 // - mounted volumes and whether one is ready (StorageVolumes, over the mount
 //   table),
-// - the first-start flag (SettingsFirstStartFlag, over QSettings).
+// - the first-start flag and the sheet in the tray (SettingsFirstStartFlag,
+//   SettingsSheetStore, over the user's settings file).
 // Not through the seam, reading the disk for real (tests give them temporary
 // folders): the directory and file lists of the picker (directory.h) and the
 // disclaimer file.
@@ -66,12 +67,22 @@ public:
     virtual void set(bool value) = 0;
 };
 
+// The sheet in the tray, kept between runs as a short text (see SheetState):
+// empty when there is none or it cannot be read.
+class SheetStore {
+public:
+    virtual ~SheetStore() = default;
+    virtual QString load() = 0;
+    virtual void save(const QString& text) = 0;
+};
+
 // What the window is given at construction.
 struct Platform {
     MessageBoxes& boxes;
     Printer& printer;
     Volumes& volumes;
     FirstStartFlag& firstStart;
+    SheetStore& sheet;
     QString currentDirectory; // where disc.txt is read and the lists start
 };
 

@@ -16,4 +16,13 @@ public:
     void set(bool value) override;
 };
 
+// The sheet's state in the same settings file, read and saved the same way:
+// what cannot be read is no sheet (a new one), and nothing is written where
+// it must not be.
+class SettingsSheetStore final : public SheetStore {
+public:
+    QString load() override;
+    void save(const QString& text) override;
+};
+
 } // namespace quillet

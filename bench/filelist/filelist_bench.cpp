@@ -191,7 +191,8 @@ WindowRound windowRound(const QString& directory)
     quillet::bench::NoPrinter printer;
     quillet::bench::RootVolume volumes;
     quillet::bench::Agreed agreed;
-    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, directory});
+    quillet::bench::NoSheet sheet;
+    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, sheet, directory});
     PaintWatch windowPainted(window.get());
     window->show();
     WindowRound round;

@@ -40,4 +40,10 @@ public:
     void set(bool) override {}
 };
 
+class NoSheet final : public SheetStore {
+public:
+    QString load() override { return {}; }
+    void save(const QString&) override {}
+};
+
 } // namespace quillet::bench

@@ -123,6 +123,7 @@ void PrintTest::printsTheChosenLabelAfterBothDialogs()
     window.ndisk->setText(QStringLiteral("Backups"));
     window.txtcomm1.at(0)->setText(QStringLiteral("first"));
     window.Optlabel.at(5)->click();
+    const LabelJob job = window.labelJob(); // once printed on, the window goes on to the next free label
     window.cmdprint->click();
 
     QCOMPARE(fixture.boxes.shown.size(), 2);
@@ -135,18 +136,19 @@ void PrintTest::printsTheChosenLabelAfterBothDialogs()
 
     QCOMPARE(fixture.printer.jobs.size(), 1);
     QCOMPARE(fixture.printer.jobs.first().title, QStringLiteral("Quillet label Backups"));
-    QCOMPARE(fixture.printer.jobs.first().document, labelDocument(labelPage(window.labelJob())));
+    QCOMPARE(fixture.printer.jobs.first().document, labelDocument(labelPage(job)));
     const QList<QByteArray> lines = fixture.printer.jobs.first().document.split('\n');
     for (int i = 0; i < 41; ++i) {
         QCOMPARE(lines.at(i), QByteArray(" "));
     }
     QCOMPARE(lines.at(43), QByteArray(27, ' ') + "          first");
 
-    // Nothing of the job changed.
+    // Nothing of the job changed but the label: the bottom centre one is
+    // used now, and the next free one (bottom right) is chosen.
     QCOMPARE(window.ndisk->text(), QStringLiteral("Backups"));
-    QCOMPARE(window.colpos, 27);
+    QCOMPARE(window.colpos, 55);
     QCOMPARE(window.linepos, 39);
-    QVERIFY(window.Optlabel.at(5)->isChecked());
+    QVERIFY(window.Optlabel.at(8)->isChecked());
 }
 
 void PrintTest::answeringNoPrintsNothing()
@@ -180,12 +182,16 @@ void PrintTest::printingTwiceMakesTwoSameJobs()
     Main& window = fixture.open();
     window.ndisk->setText(QStringLiteral("TWICE"));
     window.cmdprint_Click();
+    // The printed label is used now and the next free one chosen: the same
+    // label again, printed on once more after its own question.
+    window.Optlabel.at(0)->click();
     window.cmdprint_Click();
     QCOMPARE(fixture.printer.jobs.size(), 2);
     QCOMPARE(fixture.printer.jobs.at(0).document, fixture.printer.jobs.at(1).document);
     // Each print asks anew: the second checklist shows only its own text.
-    QCOMPARE(fixture.boxes.shown.size(), 4);
+    QCOMPARE(fixture.boxes.shown.size(), 5);
     QCOMPARE(fixture.boxes.shown.at(2).text, checklist);
+    QCOMPARE(fixture.boxes.shown.at(4).text, QStringLiteral("This label was already printed on. Print on it again?"));
 }
 
 void PrintTest::clearIsHiddenOnlyWhilePrinting_data()

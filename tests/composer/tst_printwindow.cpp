@@ -213,11 +213,13 @@ void PrintWindowTest::failureIsShownAndTheLabelPrintsAgain()
     }
     if (held != 0) {
         QCOMPARE(cups.printedText(held), expectedDocument(bottomCentre));
+        // The held job took the label: choosing it again asks once more.
+        window->Optlabel.at(bottomCentre)->click();
     }
     const int job = clickPrint();
     QVERIFY(job > 0);
     QCOMPARE(cups.printedText(job), expectedDocument(bottomCentre));
-    QCOMPARE(fixture->boxes.shown.size(), 5);
+    QCOMPARE(fixture->boxes.shown.size(), held != 0 ? 6 : 5);
     QVERIFY(window->cmdreset->isVisible());
 }
 

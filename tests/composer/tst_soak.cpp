@@ -151,8 +151,10 @@ bool SoakTest::printLabelNumber(int label, QString& failure)
     QTest::keyClicks(window->ndisk, diskNameOf(label));
     window->Optlabel.at(static_cast<std::size_t>(positionOf(label)))->click();
     window->cmdprint->click();
-    // The checklist and the question, and nothing after them.
-    const bool printed = fixture.boxes.shown.size() == 2;
+    // The checklist and the question, and nothing after them but, once the
+    // ninth label of the sheet is printed, the offer of a new one (taken).
+    const qsizetype boxes = positionOf(label) == 8 ? 3 : 2;
+    const bool printed = fixture.boxes.shown.size() == boxes;
     if (!printed) {
         failure = QStringLiteral("label %1: ").arg(label) + fixture.boxes.shown.last().text;
     }

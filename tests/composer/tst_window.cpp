@@ -418,7 +418,10 @@ void WindowTest::menuHoldsAbout()
     QCOMPARE(window.mnuabout->title(), QStringLiteral("About"));
     QCOMPARE(window.mnuabout->actions().size(), 1);
     QCOMPARE(window.munalp->text(), QStringLiteral("Quillet"));
-    QCOMPARE(window.menuBar()->actions().size(), 1);
+    // About first, then the sheet's own menu beside it.
+    QCOMPARE(window.menuBar()->actions().size(), 2);
+    QCOMPARE(window.menuBar()->actions().at(0), window.mnuabout->menuAction());
+    QCOMPARE(window.menuBar()->actions().at(1), window.mnusheet->menuAction());
 }
 
 QTEST_MAIN(WindowTest)

@@ -106,4 +106,17 @@ public:
     bool value;
 };
 
+class FakeSheetStore final : public SheetStore {
+public:
+    QString load() override { return text; }
+    void save(const QString& now) override
+    {
+        text = now;
+        ++saves;
+    }
+
+    QString text; // what is kept: nothing yet, a new sheet
+    int saves = 0;
+};
+
 } // namespace quillet::testing

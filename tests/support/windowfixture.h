@@ -17,6 +17,7 @@ struct WindowFixture {
     FakePrinter printer;
     FakeVolumes volumes;
     FakeFirstStart firstStart{true};
+    FakeSheetStore sheet;
     QTemporaryDir directory;
     std::unique_ptr<Main> window;
 
@@ -24,7 +25,7 @@ struct WindowFixture {
 
     Main& open(Printer& with)
     {
-        window = std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, directory.path()});
+        window = std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, sheet, directory.path()});
         return *window;
     }
 };
