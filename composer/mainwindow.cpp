@@ -10,6 +10,7 @@
 #include "entryname.h"
 #include "filelist.h"
 #include "form.h"
+#include "labelorder.h"
 #include "labelpositions.h"
 #include "messagestyle.h"
 #include "messagetext.h"
@@ -242,19 +243,19 @@ int Main::chosenLabel() const { return labelIndex(colpos, linepos); }
 void Main::chooseFirstFree()
 {
     const int free = sheet_.firstFree();
-    chooseLabel(free < 0 ? 0 : buttonIndex(free));
+    chooseLabel(free < 0 ? 0 : positionOfSheetLabel(free));
 }
 
 void Main::showSheet()
 {
     for (int i = 0; i < labelCount; ++i) {
-        Optlabel.at(static_cast<std::size_t>(i))->setUsed(sheet_.isUsed(readingIndex(i)));
+        Optlabel.at(static_cast<std::size_t>(i))->setUsed(sheet_.isUsed(sheetLabelOfPosition(i)));
     }
 }
 
 void Main::labelPrinted(int index)
 {
-    const int label = readingIndex(index);
+    const int label = sheetLabelOfPosition(index);
     sheet_.setUsed(label);
     platform_.sheet.save(sheet_.toText());
     showSheet();
@@ -262,7 +263,7 @@ void Main::labelPrinted(int index)
         askNewSheet();
         return;
     }
-    chooseLabel(buttonIndex(sheet_.nextFreeAfter(label)));
+    chooseLabel(positionOfSheetLabel(sheet_.nextFreeAfter(label)));
 }
 
 bool Main::askNewSheet()
@@ -299,7 +300,7 @@ void Main::cmdprint_Click()
         return;
     }
     const int chosen = chosenLabel();
-    if (sheet_.isUsed(readingIndex(chosen))
+    if (sheet_.isUsed(sheetLabelOfPosition(chosen))
         && platform_.boxes.show(QStringLiteral("This label was already printed on. Print on it again?"),
                                 QStringLiteral("Comfirmation"), StyleConfirmClear)
                == AnswerNo) {

@@ -47,11 +47,6 @@ constexpr int labelIndex(int column, int line)
     return -1;
 }
 
-// The sheet counts its labels in reading order (0 top left, 1 top centre, 2
-// top right, 3 middle left ...); the buttons go down the columns.
-constexpr int readingIndex(int buttonIndex) { return (buttonIndex % 3) * 3 + buttonIndex / 3; }
-constexpr int buttonIndex(int readingIndex) { return (readingIndex % 3) * 3 + readingIndex / 3; }
-
 // The name of the label at these offsets as the print question gives it:
 // "TOP LEFT", "MIDDLE CENTER", "BOTTOM RIGHT" ... Empty for offsets that name
 // no label.

@@ -1,8 +1,6 @@
 // The sheet in the tray: which labels are used, kept as text between runs,
 // and which one comes next.
 
-#include "labelpositions.h"
-#include "sheetpositions.h"
 #include "sheetstate.h"
 #include "warnings.h"
 
@@ -19,7 +17,6 @@ private slots:
     void anythingElseIsANewSheet_data();
     void anythingElseIsANewSheet();
     void nextFreeGoesOnInReadingOrder();
-    void buttonsAndReadingOrder();
 };
 
 void SheetStateTest::readsBackWhatItWrote()
@@ -67,19 +64,6 @@ void SheetStateTest::nextFreeGoesOnInReadingOrder()
     QVERIFY(state.isFull());
     QCOMPARE(state.firstFree(), -1);
     QCOMPARE(state.nextFreeAfter(4), -1);
-}
-
-void SheetStateTest::buttonsAndReadingOrder()
-{
-    // Button i is the label in column i / 3, row i % 3: in reading order, row * 3 + column.
-    const auto columnOf = [](int cells) { return cells == 0 ? 0 : cells == 27 ? 1 : 2; };
-    const auto rowOf = [](int lines) { return lines == 3 ? 0 : lines == 21 ? 1 : 2; };
-    for (int button = 0; button < 9; ++button) {
-        const ExpectedPosition& expected = expectedPosition(button);
-        const int reading = rowOf(expected.line) * 3 + columnOf(expected.column);
-        QCOMPARE(readingIndex(button), reading);
-        QCOMPARE(buttonIndex(reading), button);
-    }
 }
 
 QTEST_GUILESS_MAIN(SheetStateTest)

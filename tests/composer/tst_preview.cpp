@@ -1,0 +1,335 @@
+// The Preview window offscreen: the Fit and Printer lines for printers that
+// fit, do not fit and cannot tell; the chosen and the used labels as drawn;
+// the characters off their label in red; Print, Close and Escape.
+
+#include "labelorder.h"
+#include "labelpage.h"
+#include "preview.h"
+#include "sheetpositions.h"
+#include "warnings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quillet;
+
+namespace {
+
+// A full label for position button `position`.
+QStringList fullPage(int position)
+{
+    const testing::ExpectedPosition& place = testing::expectedPosition(position);
+    LabelJob job;
+    job.column = place.column;
+    job.line = place.line;
+    job.diskName = QStringLiteral("HOLIDAY PHOTOS 1997");
+    const char* entries[] = {"BEACH01", "BEACH02", "DINNER", "HARBOUR", "HIKE",
+                             "MARKET",  "OLDTOWN", "SUNSET", "TRAIN",   "README"};
+    for (std::size_t i = 0; i < printLines; ++i) {
+        job.entries.at(i) = QString::fromLatin1(entries[i]);
+        job.comments.at(i) = QStringLiteral("scanned at 300 dpi");
+    }
+    return labelPage(job);
+}
+
+PrinterGeometry pdfPrinter(double left, double top, QSizeF paper = {612, 792})
+{
+    PrinterGeometry geometry;
+    geometry.printer = QStringLiteral("Labels-PDF");
+    geometry.paper = paper;
+    geometry.margins = QMarginsF(left, top, 18, 36);
+    return geometry;
+}
+
+QLabel* line(const Preview& preview, const QString& accessibleName)
+{
+    for (QLabel* label : preview.findChildren<QLabel*>()) {
+        if (label->accessibleName() == accessibleName) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+SheetView* view(const Preview& preview, const QString& accessibleName)
+{
+    for (SheetView* drawing : preview.findChildren<SheetView*>()) {
+        if (drawing->accessibleName() == accessibleName) {
+            return drawing;
+        }
+    }
+    return nullptr;
+}
+
+// The colour drawn at a point of the paper (in points).
+QColor colourAt(const SheetView& drawing, const QImage& image, QPointF onPaper)
+{
+    const QPoint pixel = (drawing.paperToWidget().map(onPaper) * image.devicePixelRatio()).toPoint();
+    return image.pixelColor(pixel);
+}
+
+bool isRed(QColor colour) { return colour.red() > 150 && colour.green() < 110 && colour.blue() < 110; }
+
+bool hasRed(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isRed(image.pixelColor(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+const QSizeF a4{595.28, 841.89};
+
+} // namespace
+
+Q_DECLARE_METATYPE(PrinterGeometry)
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testing::failOnStrayWarnings(); }
+
+    void fitAndPrinterLines_data();
+    void fitAndPrinterLines();
+    void waitsForThePrintServerUntilToldWhere();
+    void chosenAndUsedLabelsAsDrawn();
+    void charactersOffTheLabelAreRed();
+    void followsThePageAndThePrinter();
+    void printAsksOnceCloseAndEscapeClose();
+    void screenshots();
+};
+
+void PreviewTest::fitAndPrinterLines_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QString>("fitStart");
+    QTest::addColumn<QString>("printer");
+
+    QTest::newRow("bottom right fits at 18 pt margins")
+        << 8 << pdfPrinter(18, 18) << QStringLiteral("Fits: ")
+        << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.25 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("bottom left ends below its label at a 36 pt top margin")
+        << 2 << pdfPrinter(18, 36) << QStringLiteral("Does not fit: the last line ends ")
+        << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("A4 paper says the sheet is fed at its corner")
+        << 0 << pdfPrinter(18, 18, a4)
+        << QStringLiteral("Fits: every line lands inside the label. The printer's paper is A4")
+        << QStringLiteral("Labels-PDF · A4 · margins 0.25 in left, 0.25 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("a raw queue cannot tell")
+        << 5 << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"))
+        << QStringLiteral("Cannot tell: Labels-Raw is a raw queue")
+        << QStringLiteral("Labels-Raw · a raw queue: the printer itself places the text");
+    QTest::newRow("no printer cannot tell")
+        << 0 << PrinterGeometry::unknownBecause(Unknown::NoPrinter)
+        << QStringLiteral("Cannot tell: no printer is set up.") << QStringLiteral("No printer");
+    QTest::newRow("no print server cannot tell")
+        << 0 << PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering)
+        << QStringLiteral("Cannot tell: the print server does not answer.") << QStringLiteral("No printer");
+}
+
+void PreviewTest::fitAndPrinterLines()
+{
+    QFETCH(int, position);
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(QString, fitStart);
+    QFETCH(QString, printer);
+
+    Preview preview(nullptr);
+    preview.setPage(fullPage(position), position);
+    preview.setPrinterGeometry(geometry);
+    QLabel* fit = line(preview, QStringLiteral("Fit"));
+    QVERIFY(fit != nullptr);
+    QVERIFY2(fit->text().startsWith(fitStart), qPrintable(fit->text()));
+    QCOMPARE(fit->textFormat(), Qt::PlainText);
+    QLabel* printerLabel = line(preview, QStringLiteral("Printer"));
+    QVERIFY(printerLabel != nullptr);
+    QCOMPARE(printerLabel->text(), printer);
+    QCOMPARE(printerLabel->textFormat(), Qt::PlainText);
+    // The words and the drawing come from one layout.
+    QCOMPARE(fit->text(), fitSentence(preview.scene().layout.fit, geometry));
+    QCOMPARE(preview.scene().layout.characters.isEmpty(), geometry.unknown.has_value());
+}
+
+void PreviewTest::waitsForThePrintServerUntilToldWhere()
+{
+    Preview preview(nullptr);
+    preview.setPage(fullPage(0), 0);
+    QCOMPARE(line(preview, QStringLiteral("Fit"))->text(),
+             QStringLiteral("Cannot tell: waiting for the print server to answer."));
+    QVERIFY(preview.scene().layout.characters.isEmpty());
+    preview.setPrinterGeometry(pdfPrinter(18, 18));
+    QVERIFY(line(preview, QStringLiteral("Fit"))->text().startsWith(QStringLiteral("Fits: ")));
+    QVERIFY(!preview.scene().layout.characters.isEmpty());
+}
+
+void PreviewTest::chosenAndUsedLabelsAsDrawn()
+{
+    Preview preview(nullptr);
+    preview.resize(preview.sizeHint());
+    const int chosen = 5; // bottom centre
+    preview.setPage(fullPage(chosen), chosen);
+    preview.setPrinterGeometry(pdfPrinter(18, 18));
+    std::bitset<9> used;
+    used.set(0); // top left
+    used.set(1); // middle left
+    used.set(5); // the chosen one itself
+    preview.setUsed(used);
+
+    // The scene is in the sheet's reading order.
+    QCOMPARE(preview.scene().chosen, 7);
+    QCOMPARE(preview.scene().used, std::bitset<9>{0b010001001});
+
+    SheetView* sheet = view(preview, QStringLiteral("Sheet"));
+    QVERIFY(sheet != nullptr);
+    const QImage image = sheet->grab().toImage();
+    // A point inside each label clear of its text, its corners and a cross.
+    const auto clearPoint = [](int label) { return diskSheetLetter.labelBox(label).topLeft() + QPointF(99, 20); };
+    const QColor grey = colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(0)));
+    QCOMPARE(grey, colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(1))));
+    QVERIFY2(grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() < 230, qPrintable(grey.name()));
+    QCOMPARE(colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(3))), QColor(Qt::white));
+    QCOMPARE(colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(chosen))), grey);
+
+    // The chosen label is framed, the others are not.
+    const auto topEdge = [](int label) {
+        const QRectF box = diskSheetLetter.labelBox(label);
+        return QPointF(box.center().x(), box.top());
+    };
+    const QColor frame = colourAt(*sheet, image, topEdge(sheetLabelOfPosition(chosen)));
+    QVERIFY2(frame.blue() > frame.red() + 80, qPrintable(frame.name()));
+    const QColor plainEdge = colourAt(*sheet, image, topEdge(sheetLabelOfPosition(3)));
+    QVERIFY2(plainEdge.blue() < plainEdge.red() + 40, qPrintable(plainEdge.name()));
+
+    QLabel* caption = nullptr;
+    for (QLabel* label : preview.findChildren<QLabel*>()) {
+        if (label->text().contains(QStringLiteral("enlarged"))) {
+            caption = label;
+        }
+    }
+    QVERIFY(caption != nullptr);
+    QCOMPARE(caption->text(), QStringLiteral("Bottom centre label (used), enlarged"));
+}
+
+void PreviewTest::charactersOffTheLabelAreRed()
+{
+    Preview preview(nullptr);
+    preview.resize(preview.sizeHint());
+    preview.setPage(fullPage(8), 8);
+    preview.setPrinterGeometry(pdfPrinter(18, 18));
+    for (const QString& name : {QStringLiteral("Sheet"), QStringLiteral("Label")}) {
+        QVERIFY2(!hasRed(view(preview, name)->grab().toImage()), qPrintable(name));
+    }
+
+    preview.setPrinterGeometry(pdfPrinter(18, 36));
+    QCOMPARE(preview.scene().layout.fit.verdict, Fit::DoesNotFit);
+    SheetView* label = view(preview, QStringLiteral("Label"));
+    const QImage image = label->grab().toImage();
+    QVERIFY(hasRed(image));
+    // Red only where the layout puts a character outside the label.
+    for (const PlacedCharacter& placed : preview.scene().layout.characters) {
+        if (placed.character != QLatin1Char(' ') && placed.inside) {
+            QVERIFY(!isRed(colourAt(*label, image, placed.cell.center())));
+        }
+    }
+}
+
+void PreviewTest::followsThePageAndThePrinter()
+{
+    Preview preview(nullptr);
+    const auto fit = [&preview] { return line(preview, QStringLiteral("Fit"))->text(); };
+    preview.setPrinterGeometry(pdfPrinter(18, 18));
+    preview.setPage(fullPage(0), 0);
+    QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
+    preview.setPage(fullPage(2), 2);
+    QCOMPARE(preview.scene().chosen, 6);
+    QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
+    preview.setPrinterGeometry(pdfPrinter(18, 36));
+    QVERIFY2(fit().startsWith(QStringLiteral("Does not fit: ")), qPrintable(fit()));
+    preview.setPrinterGeometry(pdfPrinter(18, 18));
+    QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
+    // A page made for another label is judged against the label chosen.
+    preview.setPage(fullPage(0), 2);
+    QVERIFY2(fit().startsWith(QStringLiteral("Does not fit: ")), qPrintable(fit()));
+}
+
+void PreviewTest::printAsksOnceCloseAndEscapeClose()
+{
+    QWidget main;
+    auto* preview = new Preview(&main);
+    QCOMPARE(preview->objectName(), QStringLiteral("Preview"));
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Preview"));
+    QVERIFY(preview->isWindow());
+    preview->setPage(fullPage(0), 0);
+    preview->setPrinterGeometry(pdfPrinter(18, 18));
+    QSignalSpy print(preview, &Preview::printRequested);
+    // A tool window is raised as it is shown, which the offscreen platform
+    // cannot do.
+    const char* cannotRaise = "This plugin does not support raise()";
+    QTest::ignoreMessage(QtWarningMsg, cannotRaise);
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+
+    auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("cmdPreviewPrint"));
+    QVERIFY(printButton != nullptr);
+    QCOMPARE(printButton->text(), QStringLiteral("&Print"));
+    QTest::mouseClick(printButton, Qt::LeftButton);
+    QCOMPARE(print.count(), 1);
+    QVERIFY(preview->isVisible());
+
+    auto* closeButton = preview->findChild<QPushButton*>(QStringLiteral("cmdPreviewClose"));
+    QVERIFY(closeButton != nullptr);
+    QCOMPARE(closeButton->text(), QStringLiteral("&Close"));
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    QVERIFY(!preview->isVisible());
+
+    QTest::ignoreMessage(QtWarningMsg, cannotRaise);
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QTest::keyClick(closeButton, Qt::Key_Escape);
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(print.count(), 1);
+}
+
+// With QUILLET_PREVIEW_SHOTS set to a folder, saves the window for a fitting
+// and a non-fitting printer there, to be looked at.
+void PreviewTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("QUILLET_PREVIEW_SHOTS");
+    if (folder.isEmpty()) {
+        QSKIP("QUILLET_PREVIEW_SHOTS names no folder");
+    }
+    struct Shot {
+        const char* name;
+        int position;
+        PrinterGeometry geometry;
+    };
+    const Shot shots[] = {
+        {"fits", 8, pdfPrinter(18, 18)},
+        {"does-not-fit", 8, pdfPrinter(18, 36)},
+        {"a4", 6, pdfPrinter(18, 18, a4)},
+        {"used", 0, pdfPrinter(18, 18)},
+        {"raw", 0, PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"))},
+    };
+    for (const Shot& shot : shots) {
+        Preview preview(nullptr);
+        preview.setPage(fullPage(shot.position), shot.position);
+        preview.setPrinterGeometry(shot.geometry);
+        preview.setUsed(std::bitset<9>{0b000001011});
+        preview.resize(preview.sizeHint());
+        const QString path = QDir(folder).filePath(QStringLiteral("preview-%1.png").arg(QLatin1String(shot.name)));
+        QVERIFY(preview.grab().save(path));
+    }
+}
+
+QTEST_MAIN(PreviewTest)
+#include "tst_preview.moc"
