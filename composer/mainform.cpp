@@ -125,6 +125,7 @@ void Main::createControls()
     mnuabout = named(menuBar()->addMenu(QStringLiteral("About")), QStringLiteral("mnuabout"));
     munalp = named(mnuabout->addAction(QStringLiteral("Quillet")), QStringLiteral("munalp"));
     mnusheet = named(menuBar()->addMenu(QStringLiteral("S&heet")), QStringLiteral("mnusheet"));
+    mnupreview = named(mnusheet->addAction(QStringLiteral("&Preview…")), QStringLiteral("mnupreview"));
     mnunewsheet = named(mnusheet->addAction(QStringLiteral("&New Sheet")), QStringLiteral("mnunewsheet"));
 
     Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));

@@ -14,7 +14,9 @@
 #include "labelpositions.h"
 #include "messagestyle.h"
 #include "messagetext.h"
+#include "preview.h"
 #include "printcommand.h"
+#include "printerinfo.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -96,6 +98,15 @@ void Main::connectHandlers()
     connect(cmdexit, &QPushButton::clicked, this, &Main::cmdexit_Click);
     connect(munalp, &QAction::triggered, this, &Main::munalp_Click);
     connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
+    connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
+    // What the preview shows follows the job as it is typed and chosen.
+    connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
+    for (QLineEdit* comment : txtcomm1) {
+        connect(comment, &QLineEdit::textChanged, this, &Main::updatePreview);
+    }
+    connect(files->model(), &QAbstractItemModel::rowsInserted, this, &Main::updatePreview);
+    connect(files->model(), &QAbstractItemModel::rowsRemoved, this, &Main::updatePreview);
+    connect(files->model(), &QAbstractItemModel::modelReset, this, &Main::updatePreview);
     connect(cmdagre, &QPushButton::clicked, this, &Main::cmdagre_Click);
     connect(Cmdnoagre, &QPushButton::clicked, this, &Main::Cmdnoagre_Click);
 }
@@ -116,7 +127,13 @@ void Main::Form_Load()
     }
 }
 
-Main::~Main() { platform_.volumes.watch({}); }
+Main::~Main()
+{
+    platform_.volumes.watch({});
+    // The controls go before the window does, and their last signals must not
+    // reach the preview.
+    preview_ = nullptr;
+}
 
 // Modes
 
@@ -225,6 +242,7 @@ void Main::Optlabel_Click(int index)
     linepos = position.line;
     // The caption's mnemonic reaches the chosen button.
     labelopt->setBuddy(Optlabel.at(static_cast<std::size_t>(index)));
+    updatePreview();
 }
 
 void Main::chooseLabel(int index)
@@ -251,6 +269,34 @@ void Main::showSheet()
     for (int i = 0; i < labelCount; ++i) {
         Optlabel.at(static_cast<std::size_t>(i))->setUsed(sheet_.isUsed(sheetLabelOfPosition(i)));
     }
+    updatePreview();
+}
+
+void Main::mnupreview_Click()
+{
+    if (preview_ == nullptr) {
+        preview_ = new Preview(this);
+        connect(preview_, &Preview::printRequested, this, &Main::cmdprint_Click);
+    }
+    preview_->show();
+    updatePreview();
+    preview_->activateWindow();
+    // Asked anew each time it opens: the printer or its options may have
+    // changed. The window goes on while the print server answers.
+    preview_->setPrinterGeometry(platform_.printerInfo.defaultGeometry());
+}
+
+void Main::updatePreview()
+{
+    if (preview_ == nullptr || preview_->isHidden()) {
+        return;
+    }
+    std::bitset<SheetGeometry::labelCount> used;
+    for (int i = 0; i < labelCount; ++i) {
+        used.set(static_cast<std::size_t>(i), sheet_.isUsed(sheetLabelOfPosition(i)));
+    }
+    preview_->setUsed(used);
+    preview_->setPage(labelPage(labelJob()), chosenLabel());
 }
 
 void Main::labelPrinted(int index)

@@ -37,6 +37,7 @@ namespace quillet {
 class DirectoryList;
 class EntryList;
 class FileList;
+class Preview;
 
 class Main final : public QMainWindow {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
     void cmdexit_Click();
     void munalp_Click();
     void mnunewsheet_Click();
+    void mnupreview_Click();
     void cmdagre_Click();
     void Cmdnoagre_Click();
     void showdisc();
@@ -107,6 +109,7 @@ public:
     QAction*                      munalp     = nullptr;
     // The sheet in the tray, beyond the form's own menu.
     QMenu*                        mnusheet    = nullptr;
+    QAction*                      mnupreview  = nullptr;
     QAction*                      mnunewsheet = nullptr;
     // clang-format on
 
@@ -161,9 +164,12 @@ private:
     // free one is chosen; after the ninth, a new sheet is offered.
     void labelPrinted(int index);
     bool askNewSheet();
+    // The preview, while it shows, follows the job and the sheet.
+    void updatePreview();
 
     Platform platform_;
     SheetState sheet_;                               // in reading order
+    Preview* preview_ = nullptr;                     // built when first opened
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
     bool pickerPrepared_ = false;

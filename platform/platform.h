@@ -8,6 +8,8 @@
 // - message boxes (QtMessageBoxes, over QMessageBox),
 // - the printer (CupsPrinter, over libcups; the interface, Printer, lives in
 //   printing/ beside the page it prints),
+// - where the printer puts text, and the user's page offsets for it
+//   (CupsPrinterInfo, over libcups; PrinterInfo lives in sheet/),
 // - mounted volumes and whether one is ready (StorageVolumes, over the mount
 //   table),
 // - the first-start flag and the sheet in the tray (SettingsFirstStartFlag,
@@ -25,7 +27,8 @@
 
 namespace quillet {
 
-class Printer; // printer.h, beside the label page that it prints
+class Printer;     // printer.h, beside the label page that it prints
+class PrinterInfo; // printerinfo.h, beside the sheet's model that reads it
 
 // A modal box for a text, a title and a style number. The style's bits choose
 // the buttons (0 OK, 4 Yes and No), the icon (16 critical, 32 question, 48
@@ -83,6 +86,7 @@ struct Platform {
     Volumes& volumes;
     FirstStartFlag& firstStart;
     SheetStore& sheet;
+    PrinterInfo& printerInfo;
     QString currentDirectory; // where disc.txt is read and the lists start
 };
 

@@ -192,7 +192,8 @@ WindowRound windowRound(const QString& directory)
     quillet::bench::RootVolume volumes;
     quillet::bench::Agreed agreed;
     quillet::bench::NoSheet sheet;
-    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, sheet, directory});
+    quillet::bench::NoPrinterInfo printerInfo;
+    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, directory});
     PaintWatch windowPainted(window.get());
     window->show();
     WindowRound round;

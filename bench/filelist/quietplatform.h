@@ -7,6 +7,7 @@
 
 #include "platform.h"
 #include "printer.h"
+#include "printerinfo.h"
 
 #include <QStringList>
 
@@ -44,6 +45,12 @@ class NoSheet final : public SheetStore {
 public:
     QString load() override { return {}; }
     void save(const QString&) override {}
+};
+
+class NoPrinterInfo final : public PrinterInfo {
+public:
+    PrinterGeometry defaultGeometry() override { return PrinterGeometry::unknownBecause(Unknown::NoPrinter); }
+    OptionsOutcome setPageOffsets(const QString&, std::optional<int>, std::optional<int>) override { return {}; }
 };
 
 } // namespace quillet::bench

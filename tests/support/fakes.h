@@ -6,6 +6,7 @@
 #include "messagestyle.h"
 #include "platform.h"
 #include "printer.h"
+#include "printerinfo.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -117,6 +118,42 @@ public:
 
     QString text; // what is kept: nothing yet, a new sheet
     int saves = 0;
+};
+
+// A printer whose geometry is given; page offsets set are recorded.
+class FakePrinterInfo final : public PrinterInfo {
+public:
+    PrinterGeometry defaultGeometry() override
+    {
+        ++asked;
+        return geometry;
+    }
+    OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top) override
+    {
+        offsets.append({printer, left, top});
+        if (outcome.status == OptionsOutcome::Status::Saved) {
+            geometry.margins.setLeft(left.value_or(18));
+            geometry.margins.setTop(top.value_or(36));
+        }
+        OptionsOutcome answer = outcome;
+        answer.printer = printer;
+        return answer;
+    }
+
+    struct Offsets {
+        QString printer;
+        std::optional<int> left;
+        std::optional<int> top;
+    };
+    // The private PDF printer's: Letter, 0.25 in left, 0.5 in top, 10 cpi, 6 lpi.
+    PrinterGeometry geometry = [] {
+        PrinterGeometry letter;
+        letter.printer = QStringLiteral("Labels-PDF");
+        return letter;
+    }();
+    OptionsOutcome outcome;
+    QList<Offsets> offsets;
+    int asked = 0;
 };
 
 } // namespace quillet::testing

@@ -18,6 +18,7 @@ struct WindowFixture {
     FakeVolumes volumes;
     FakeFirstStart firstStart{true};
     FakeSheetStore sheet;
+    FakePrinterInfo printerInfo;
     QTemporaryDir directory;
     std::unique_ptr<Main> window;
 
@@ -25,7 +26,7 @@ struct WindowFixture {
 
     Main& open(Printer& with)
     {
-        window = std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, sheet, directory.path()});
+        window = std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, sheet, printerInfo, directory.path()});
         return *window;
     }
 };

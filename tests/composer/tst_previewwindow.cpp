@@ -1,0 +1,132 @@
+// The Preview opened from the window's Sheet menu: it shows the chosen
+// label's page where the printer puts it, follows the job as it is edited,
+// and its Print is the window's Print.
+
+#include "entrylist.h"
+#include "preview.h"
+#include "warnings.h"
+#include "windowfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quillet;
+using namespace quillet::testing;
+
+namespace {
+
+QString fitLine(const Preview& preview)
+{
+    for (const QLabel* label : preview.findChildren<QLabel*>()) {
+        if (label->accessibleName() == QLatin1String("Fit")) {
+            return label->text();
+        }
+    }
+    return {};
+}
+
+Preview* open(Main& window)
+{
+    // Offscreen, showing a tool window raises it, which the platform cannot do.
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    window.mnupreview->trigger();
+    return window.findChild<Preview*>(QStringLiteral("Preview"));
+}
+
+} // namespace
+
+class PreviewWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { failOnStrayWarnings(); }
+    void builtOnlyWhenFirstOpened();
+    void showsWhetherTheChosenLabelFits();
+    void followsTheJob();
+    void printIsTheWindowsPrint();
+};
+
+void PreviewWindowTest::builtOnlyWhenFirstOpened()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    QCOMPARE(window.mnusheet->actions().first(), window.mnupreview);
+    QCOMPARE(window.mnupreview->text(), QStringLiteral("&Preview…"));
+    QVERIFY(window.findChild<Preview*>() == nullptr);
+    QCOMPARE(fixture.printerInfo.asked, 0);
+    QVERIFY(open(window) != nullptr);
+    QCOMPARE(fixture.printerInfo.asked, 1);
+}
+
+void PreviewWindowTest::showsWhetherTheChosenLabelFits()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.ndisk->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    for (QLineEdit* comment : window.txtcomm1) {
+        comment->setText(QStringLiteral("ABCDEFGHIJKLMNO"));
+    }
+    window.Optlabel.at(8)->click(); // bottom right: its last line ends below the label at a 0.5 in top margin
+    Preview* preview = open(window);
+    QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Does not fit:")));
+
+    fixture.printerInfo.geometry.margins.setTop(18);
+    preview->close();
+    preview = open(window);
+    QVERIFY2(fitLine(*preview).startsWith(QStringLiteral("Fits:")), qPrintable(fitLine(*preview)));
+
+    fixture.printerInfo.geometry = PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"));
+    preview->close();
+    preview = open(window);
+    QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Cannot tell:")));
+}
+
+void PreviewWindowTest::followsTheJob()
+{
+    WindowFixture fixture;
+    fixture.printerInfo.geometry.margins.setTop(18);
+    Main& window = fixture.open();
+    window.ndisk->setText(QStringLiteral("DISK"));
+    Preview* preview = open(window);
+    QCOMPARE(preview->scene().chosen, 0);
+    const auto drawn = [preview] {
+        QString text;
+        for (const PlacedCharacter& character : preview->scene().layout.characters) {
+            text += character.character;
+        }
+        return text.remove(QLatin1Char(' '));
+    };
+    QCOMPARE(drawn(), QStringLiteral("DISK"));
+
+    window.ndisk->setText(QStringLiteral("SYSTEM"));
+    QCOMPARE(drawn(), QStringLiteral("SYSTEM"));
+    window.txtcomm1.at(0)->setText(QStringLiteral("boot"));
+    window.files->addEntry(QStringLiteral("AUTOEXEC"));
+    QCOMPARE(drawn(), QStringLiteral("SYSTEMAUTOEXECboot"));
+    window.Optlabel.at(5)->click(); // bottom centre: reading order 7
+    QCOMPARE(preview->scene().chosen, 7);
+    QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Fits:")));
+}
+
+void PreviewWindowTest::printIsTheWindowsPrint()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.ndisk->setText(QStringLiteral("SAME"));
+    window.Optlabel.at(4)->click();
+    Preview* preview = open(window);
+    const LabelJob job = window.labelJob();
+    preview->findChild<QPushButton*>(QStringLiteral("cmdPreviewPrint"))->click();
+    QCOMPARE(fixture.boxes.shown.size(), 2); // the checklist and the question, as from the window
+    QCOMPARE(fixture.boxes.shown.at(1).text, QStringLiteral("You are about to print on the MIDDLE CENTER label"));
+    QCOMPARE(fixture.printer.jobs.size(), 1);
+    QCOMPARE(fixture.printer.jobs.first().document, labelDocument(labelPage(job)));
+    // The printed label shows as used in the preview, and the next one is chosen.
+    QVERIFY(preview->scene().used.test(4));
+    QCOMPARE(preview->scene().chosen, 5);
+}
+
+QTEST_MAIN(PreviewWindowTest)
+#include "tst_previewwindow.moc"
