@@ -1,4 +1,5 @@
 #include "cupsprinter.h"
+#include "cupsprinterinfo.h"
 #include "mainwindow.h"
 #include "qtmessageboxes.h"
 #include "settingsfirststart.h"
@@ -19,7 +20,8 @@ int main(int argc, char* argv[])
     quillet::StorageVolumes volumes;
     quillet::SettingsFirstStartFlag firstStart;
     quillet::SettingsSheetStore sheet;
-    quillet::Main window({boxes, printer, volumes, firstStart, sheet, QDir::currentPath()});
+    quillet::CupsPrinterInfo printerInfo;
+    quillet::Main window({boxes, printer, volumes, firstStart, sheet, printerInfo, QDir::currentPath()});
     boxes.setParent(&window);
     window.show();
     return QApplication::exec();

@@ -1,110 +1,12 @@
 #include "cupsprinter.h"
 
-#include <QEventLoop>
-#include <QLibrary>
+#include "cupsapi.h"
+
 #include <cstdlib>
-#include <cups/cups.h>
-#include <memory>
-#include <thread>
 
 namespace quillet {
 
 namespace {
-
-// libcups is loaded on the first print, not at start-up: it brings some twenty
-// more libraries (TLS, Kerberos, service discovery) that a window which has
-// not printed yet needs none of. The declarations come from its header, so a
-// call through this table is checked like a direct one.
-struct CupsApi {
-    decltype(&::cupsServer) server = nullptr;
-    decltype(&::ippPort) port = nullptr;
-    decltype(&::cupsEncryption) encryption = nullptr;
-    decltype(&::httpConnect2) connect = nullptr;
-    decltype(&::httpClose) close = nullptr;
-    decltype(&::httpSetTimeout) setTimeout = nullptr;
-    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
-    decltype(&::cupsFreeDests) freeDests = nullptr;
-    decltype(&::cupsGetOption) getOption = nullptr;
-    decltype(&::cupsCreateJob) createJob = nullptr;
-    decltype(&::cupsStartDocument) startDocument = nullptr;
-    decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
-    decltype(&::cupsFinishDocument) finishDocument = nullptr;
-    decltype(&::cupsCancelJob2) cancelJob = nullptr;
-    decltype(&::cupsLastError) lastError = nullptr;
-    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
-    decltype(&::ippErrorString) errorString = nullptr;
-    QString loadError; // empty when every function was found
-};
-
-template <typename Function>
-void resolve(QLibrary& library, const char* name, Function& function, QString& error)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-    if (function == nullptr && error.isEmpty()) {
-        error = library.errorString();
-    }
-}
-
-const CupsApi& cups()
-{
-    static const CupsApi api = [] {
-        CupsApi loaded;
-        // Kept loaded for the rest of the run: QLibrary unloads only when told to.
-        QLibrary library(QStringLiteral("cups"), 2);
-        if (!library.load()) {
-            loaded.loadError = library.errorString();
-            return loaded;
-        }
-        QString& error = loaded.loadError;
-        resolve(library, "cupsServer", loaded.server, error);
-        resolve(library, "ippPort", loaded.port, error);
-        resolve(library, "cupsEncryption", loaded.encryption, error);
-        resolve(library, "httpConnect2", loaded.connect, error);
-        resolve(library, "httpClose", loaded.close, error);
-        resolve(library, "httpSetTimeout", loaded.setTimeout, error);
-        resolve(library, "cupsGetNamedDest", loaded.getNamedDest, error);
-        resolve(library, "cupsFreeDests", loaded.freeDests, error);
-        resolve(library, "cupsGetOption", loaded.getOption, error);
-        resolve(library, "cupsCreateJob", loaded.createJob, error);
-        resolve(library, "cupsStartDocument", loaded.startDocument, error);
-        resolve(library, "cupsWriteRequestData", loaded.writeRequestData, error);
-        resolve(library, "cupsFinishDocument", loaded.finishDocument, error);
-        resolve(library, "cupsCancelJob2", loaded.cancelJob, error);
-        resolve(library, "cupsLastError", loaded.lastError, error);
-        resolve(library, "cupsLastErrorString", loaded.lastErrorString, error);
-        resolve(library, "ippErrorString", loaded.errorString, error);
-        return loaded;
-    }();
-    return api;
-}
-
-struct DestFree {
-    void operator()(cups_dest_t* dest) const { cups().freeDests(1, dest); }
-};
-using Dest = std::unique_ptr<cups_dest_t, DestFree>;
-
-struct HttpClose {
-    void operator()(http_t* http) const { cups().close(http); }
-};
-using Http = std::unique_ptr<http_t, HttpClose>;
-
-QString lastReason()
-{
-    const char* reason = cups().lastErrorString();
-    return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : cups().errorString(cups().lastError()));
-}
-
-// Set by the connection's timeout callback: the server took the connection
-// and then let a request wait past the timeout, which is then given up.
-struct Silence {
-    bool timedOut = false;
-};
-
-int giveUp(http_t* /*http*/, void* data)
-{
-    static_cast<Silence*>(data)->timedOut = true;
-    return 0;
-}
 
 bool isStopped(const cups_dest_t& dest)
 {
@@ -119,7 +21,7 @@ bool sendDocument(http_t* http, const char* printer, int job, const QString& tit
 {
     if (cups().startDocument(http, printer, job, title.toUtf8().constData(), CUPS_FORMAT_TEXT, 1)
         != HTTP_STATUS_CONTINUE) {
-        reason = lastReason();
+        reason = cupsReason();
         return false;
     }
     const bool written = cups().writeRequestData(http, document.constData(), static_cast<std::size_t>(document.size()))
@@ -128,7 +30,7 @@ bool sendDocument(http_t* http, const char* printer, int job, const QString& tit
     // when the writing was cut off.
     const ipp_status_t finished = cups().finishDocument(http, printer);
     if (!written || finished > IPP_STATUS_OK_CONFLICTING) {
-        reason = lastReason();
+        reason = cupsReason();
         return false;
     }
     return true;
@@ -146,36 +48,29 @@ PrintOutcome printNow(const QString& title, const QByteArray& document, int time
         outcome.reason = cups().loadError;
         return outcome;
     }
-    // A socket path as it is, a host with its port.
-    const char* server = cups().server();
-    outcome.server = QString::fromUtf8(server);
-    if (!outcome.server.startsWith(QLatin1Char('/'))) {
-        outcome.server += QLatin1Char(':') + QString::number(cups().port());
-    }
+    outcome.server = cupsServerName();
     // Both "no server" and "no default printer" come back from the server
     // query as "No default destination.", so the server is reached first.
-    const Http http(
-        cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1, timeoutMs, nullptr));
+    CupsSilence silence;
+    const CupsHttp http = cupsConnect(timeoutMs, silence);
     if (!http) {
         outcome.status = PrintOutcome::Status::NoServer;
-        outcome.reason = lastReason();
+        outcome.reason = cupsReason();
         return outcome;
     }
-    Silence silence;
-    cups().setTimeout(http.get(), timeoutMs / 1000.0, giveUp, &silence);
     const auto silent = [&] {
         outcome.status = PrintOutcome::Status::NoAnswer;
-        outcome.reason = lastReason();
+        outcome.reason = cupsReason();
         return outcome;
     };
 
-    const Dest dest(cups().getNamedDest(http.get(), nullptr, nullptr));
+    const CupsDest dest(cups().getNamedDest(http.get(), nullptr, nullptr));
     if (silence.timedOut) {
         return silent();
     }
     if (!dest) {
         outcome.status = PrintOutcome::Status::NoDefaultPrinter;
-        outcome.reason = lastReason();
+        outcome.reason = cupsReason();
         return outcome;
     }
     const char* printer = dest->name;
@@ -195,7 +90,7 @@ PrintOutcome printNow(const QString& title, const QByteArray& document, int time
         }
         outcome.status = cups().lastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? PrintOutcome::Status::NotAccepting
                                                                                    : PrintOutcome::Status::Refused;
-        outcome.reason = lastReason();
+        outcome.reason = cupsReason();
         return outcome;
     }
 
@@ -225,23 +120,13 @@ CupsPrinter::CupsPrinter(int timeoutMs)
 PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document)
 {
     // The window goes on drawing and answering while the print system is
-    // asked; the thread ends within the timeout whatever the server does.
+    // asked; the work ends within the timeout whatever the server does.
     cancelled_ = false;
-    std::atomic<bool> done = false;
     PrintOutcome outcome;
-    QEventLoop loop;
-    std::thread worker([&] {
-        outcome = printNow(title, document, timeoutMs_, cancelled_);
-        done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    if (!done) {
-        // The loop also ends when the program is told to quit: the job is
-        // then cancelled as soon as the print system lets it be.
-        cancelled_ = true;
-    }
-    worker.join();
+    runWhileEventsGoOn([&] { outcome = printNow(title, document, timeoutMs_, cancelled_); },
+                       // The loop also ends when the program is told to quit: the job is
+                       // then cancelled as soon as the print system lets it be.
+                       [this] { cancelled_ = true; });
     return outcome;
 }
 

@@ -18,6 +18,7 @@ enum class Unknown {
     RawQueue,           // the printer's own firmware places the text
     NoPrinter,          // no printer is set up at all
     NoDefaultPrinter,   // printers, but none is the default
+    NoServer,           // no print server is running (none takes the connection)
     ServerNotAnswering, // the print server did not answer in time
     NoPaper,            // the printer names no paper size
     UnusablePitch,      // cpi or lpi is not a positive number: the filter prints nothing

@@ -63,6 +63,7 @@ QString cannotTell(Unknown why, const PrinterGeometry& geometry)
             .arg(printerName(geometry));
     case Unknown::NoPrinter: return QStringLiteral("no printer is set up.");
     case Unknown::NoDefaultPrinter: return QStringLiteral("there is no default printer.");
+    case Unknown::NoServer: return QStringLiteral("no print server is running.");
     case Unknown::ServerNotAnswering: return QStringLiteral("the print server does not answer.");
     case Unknown::NoPaper: return QStringLiteral("%1 does not say what paper it prints on.").arg(printerName(geometry));
     case Unknown::UnusablePitch:

@@ -343,6 +343,8 @@ void SheetLayoutTest::fitSentence_data()
                                 << QStringLiteral("Cannot tell: no printer is set up.");
     QTest::newRow("no default printer") << 0 << PrinterGeometry::unknownBecause(Unknown::NoDefaultPrinter)
                                         << QStringLiteral("Cannot tell: there is no default printer.");
+    QTest::newRow("no server") << 0 << PrinterGeometry::unknownBecause(Unknown::NoServer)
+                               << QStringLiteral("Cannot tell: no print server is running.");
     QTest::newRow("no answer") << 0 << PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering)
                                << QStringLiteral("Cannot tell: the print server does not answer.");
     QTest::newRow("pitch 0") << 0 << printer({18, 36, 18, 36}, 0)

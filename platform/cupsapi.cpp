@@ -1,0 +1,115 @@
+#include "cupsapi.h"
+
+#include <QEventLoop>
+#include <QLibrary>
+#include <atomic>
+#include <thread>
+
+namespace quillet {
+
+namespace {
+
+template <typename Function>
+void resolve(QLibrary& library, const char* name, Function& function, QString& error)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    if (function == nullptr && error.isEmpty()) {
+        error = library.errorString();
+    }
+}
+
+int giveUp(http_t* /*http*/, void* data)
+{
+    static_cast<CupsSilence*>(data)->timedOut = true;
+    return 0;
+}
+
+} // namespace
+
+const CupsApi& cups()
+{
+    static const CupsApi api = [] {
+        CupsApi loaded;
+        // Kept loaded for the rest of the run: QLibrary unloads only when told to.
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load()) {
+            loaded.loadError = library.errorString();
+            return loaded;
+        }
+        QString& error = loaded.loadError;
+        resolve(library, "cupsServer", loaded.server, error);
+        resolve(library, "ippPort", loaded.port, error);
+        resolve(library, "cupsEncryption", loaded.encryption, error);
+        resolve(library, "httpConnect2", loaded.connect, error);
+        resolve(library, "httpClose", loaded.close, error);
+        resolve(library, "httpSetTimeout", loaded.setTimeout, error);
+        resolve(library, "cupsGetNamedDest", loaded.getNamedDest, error);
+        resolve(library, "cupsGetDests2", loaded.getDests, error);
+        resolve(library, "cupsGetDest", loaded.getDest, error);
+        resolve(library, "cupsSetDests2", loaded.setDests, error);
+        resolve(library, "cupsFreeDests", loaded.freeDests, error);
+        resolve(library, "cupsGetOption", loaded.getOption, error);
+        resolve(library, "cupsAddOption", loaded.addOption, error);
+        resolve(library, "cupsRemoveOption", loaded.removeOption, error);
+        resolve(library, "cupsCopyDestInfo", loaded.copyDestInfo, error);
+        resolve(library, "cupsFreeDestInfo", loaded.freeDestInfo, error);
+        resolve(library, "cupsGetDestMediaDefault", loaded.getDestMediaDefault, error);
+        resolve(library, "cupsGetDestMediaByName", loaded.getDestMediaByName, error);
+        resolve(library, "pwgMediaForPPD", loaded.mediaForPpd, error);
+        resolve(library, "pwgMediaForLegacy", loaded.mediaForLegacy, error);
+        resolve(library, "pwgMediaForPWG", loaded.mediaForPwg, error);
+        resolve(library, "cupsCreateJob", loaded.createJob, error);
+        resolve(library, "cupsStartDocument", loaded.startDocument, error);
+        resolve(library, "cupsWriteRequestData", loaded.writeRequestData, error);
+        resolve(library, "cupsFinishDocument", loaded.finishDocument, error);
+        resolve(library, "cupsCancelJob2", loaded.cancelJob, error);
+        resolve(library, "cupsLastError", loaded.lastError, error);
+        resolve(library, "cupsLastErrorString", loaded.lastErrorString, error);
+        resolve(library, "ippErrorString", loaded.errorString, error);
+        return loaded;
+    }();
+    return api;
+}
+
+QString cupsReason()
+{
+    const char* reason = cups().lastErrorString();
+    return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : cups().errorString(cups().lastError()));
+}
+
+QString cupsServerName()
+{
+    QString server = QString::fromUtf8(cups().server());
+    if (!server.startsWith(QLatin1Char('/'))) {
+        server += QLatin1Char(':') + QString::number(cups().port());
+    }
+    return server;
+}
+
+CupsHttp cupsConnect(int timeoutMs, CupsSilence& silence)
+{
+    CupsHttp http(
+        cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1, timeoutMs, nullptr));
+    if (http) {
+        cups().setTimeout(http.get(), timeoutMs / 1000.0, giveUp, &silence);
+    }
+    return http;
+}
+
+void runWhileEventsGoOn(const std::function<void()>& work, const std::function<void()>& leftEarly)
+{
+    std::atomic<bool> done = false;
+    QEventLoop loop;
+    std::thread worker([&] {
+        work();
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    if (!done && leftEarly) {
+        leftEarly();
+    }
+    worker.join();
+}
+
+} // namespace quillet
