@@ -6,6 +6,7 @@
 
 #include "labelpage.h"
 #include "privatecups.h"
+#include "sheetpositions.h"
 #include "warnings.h"
 
 #include <QDir>
@@ -35,6 +36,8 @@ constexpr double firstColumnLeft = 0.125 * inch;
 constexpr double firstRowTop = 0.5 * inch;
 constexpr double rowPitch = 3.0 * inch;
 
+// The tests' own table of the nine labels; button i is in column i / 3 and
+// row i % 3 of the sheet.
 struct Position {
     const char* name;
     int column; // of the text page, in cells
@@ -43,17 +46,14 @@ struct Position {
     int sheetRow;
 };
 
-constexpr std::array<Position, 9> positions{{
-    {"top left", 0, 3, 0, 0},
-    {"middle left", 0, 21, 0, 1},
-    {"bottom left", 0, 39, 0, 2},
-    {"top centre", 27, 3, 1, 0},
-    {"middle centre", 27, 21, 1, 1},
-    {"bottom centre", 27, 39, 1, 2},
-    {"top right", 55, 3, 2, 0},
-    {"middle right", 55, 21, 2, 1},
-    {"bottom right", 55, 39, 2, 2},
-}};
+const std::array<Position, 9> positions = [] {
+    std::array<Position, 9> all{};
+    for (int i = 0; i < 9; ++i) {
+        const ExpectedPosition& expected = expectedPosition(i);
+        all.at(static_cast<std::size_t>(i)) = {expected.spoken, expected.column, expected.line, i / 3, i % 3};
+    }
+    return all;
+}();
 
 QRectF labelBox(const Position& position)
 {
@@ -208,6 +208,7 @@ private slots:
 
     void oneJobThroughLpIsOnePdfOfOnePage();
     void everyLabelLiesInsideItsPlaceOnTheSheet();
+    void previewSaysEveryLabelFits();
 
 private:
     // Runs the script around `command` as a user without a printer would:
@@ -348,6 +349,28 @@ void RunPrinterTest::everyLabelLiesInsideItsPlaceOnTheSheet()
     }
     QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size())
                                             + QStringLiteral(" faults in the labels' PDFs, each told above")));
+}
+
+// What the Preview says of the run printer, asked of its print server as the
+// program asks it.
+void RunPrinterTest::previewSaysEveryLabelFits()
+{
+    const int status = runPrinter({QStringLiteral(QUILLET_FIT_PROBE)});
+    QVERIFY2(status == 0, qPrintable(QStringLiteral("exit status %1:\n").arg(status) + output));
+    QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The script's own words about its server come first.
+    while (!lines.isEmpty() && !lines.first().startsWith(QStringLiteral("Quillet-PDF"))) {
+        lines.removeFirst();
+    }
+    QVERIFY2(lines.size() == 10, qPrintable(output));
+    QCOMPARE(lines.first(),
+             QStringLiteral("Quillet-PDF · Letter · margins 0.25 in left, 0.25 in top · 10 characters, 6 "
+                            "lines per inch"));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QVERIFY2(lines.at(i).startsWith(QStringLiteral("Fits:")),
+                 qPrintable(QLatin1String(positions.at(static_cast<std::size_t>(i - 1)).name) + QStringLiteral(": ")
+                            + lines.at(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(RunPrinterTest)
