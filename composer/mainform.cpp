@@ -5,6 +5,7 @@
 #include "appicon.h"
 #include "characterlimit.h"
 #include "directorylist.h"
+#include "drivelist.h"
 #include "entrylist.h"
 #include "filelist.h"
 #include "form.h"
@@ -220,7 +221,7 @@ void Main::createControls()
     listfile = named(new FileList(form), QStringLiteral("listfile"));
     listfile->setGeometry(twips(3360, 3240, 2295, 1980));
     dirdef->setBuddy(listfile);
-    drive = named(new QComboBox(form), QStringLiteral("drive"));
+    drive = named(new DriveList(form), QStringLiteral("drive"));
     drive->setGeometry(twips(5760, 3480, 2172, 288));
     drivedir = named(new DirectoryList(form), QStringLiteral("drivedir"));
     // In its place, but tall enough for six rows and at least down to the

@@ -355,6 +355,14 @@ void WindowTest::everyReachableControlHasAnAccessibleName()
     QCOMPARE(nameOf(window.listfile), QStringLiteral("Drive files"));
     QCOMPARE(nameOf(window.cmdprint), QStringLiteral("Print"));
     QCOMPARE(nameOf(window.Cmdnoagre), QStringLiteral("I DON'T Agree"));
+    // The drive list is named, and its volume is its value, not its name.
+    window.cmdselfile->click();
+    QCOMPARE(nameOf(window.drive), QStringLiteral("Drive"));
+    QAccessibleInterface* drive = QAccessible::queryAccessibleInterface(window.drive);
+    QCOMPARE(drive->role(), QAccessible::ComboBox);
+    QCOMPARE(drive->text(QAccessible::Value), QStringLiteral("/"));
+    QCOMPARE(drive->childCount(), 1);
+    QCOMPARE(drive->child(0)->childCount(), 1); // the one volume
 }
 
 void WindowTest::positionButtonsAreNamedAfterTheirLabel()
