@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStyle>
+#include <utility>
 
 namespace quillet {
 
@@ -67,11 +68,15 @@ void DirectoryList::showDirectory(const QByteArray& directory, const QByteArray&
         current = new QListWidgetItem(openIcon_, QFile::decodeName(name), this);
         current->setData(pathRole, ancestor);
     }
-    for (const Subdirectory& subdirectory : listSubdirectories(directory)) {
+    // One reading of the directory: its files are kept for the file list.
+    DirectoryContents contents = readDirectory(directory);
+    for (const Subdirectory& subdirectory : std::as_const(contents.subdirectories)) {
         auto* item = new QListWidgetItem(closedIcon_, subdirectory.displayName, this);
         item->setData(pathRole, childPath(directory, subdirectory.name));
     }
     setCurrentItem(current);
+    files_ = std::move(contents.files);
+    filesError_ = contents.error;
 
     volumeRoot_ = volumeRoot;
     if (directory != encodedPath_) {
@@ -81,9 +86,19 @@ void DirectoryList::showDirectory(const QByteArray& directory, const QByteArray&
     }
 }
 
+QStringList DirectoryList::takeFiles(int* error)
+{
+    if (error != nullptr) {
+        *error = filesError_;
+    }
+    return std::exchange(files_, {});
+}
+
 void DirectoryList::clearPath()
 {
     clear();
+    files_.clear();
+    filesError_ = 0;
     volumeRoot_.clear();
     if (!path_.isEmpty()) {
         path_.clear();

@@ -26,6 +26,9 @@ public:
     void setPath(const QString& directory, const QString& volumeRoot);
     // Shows nothing at all: no volume could be read.
     void clearPath();
+    // The files of the directory shown, read with its subdirectories, handed
+    // over once (then empty), with the errno of reading it (0 when read).
+    QStringList takeFiles(int* error);
 
 signals:
     void pathChanged(const QString& path);
@@ -41,6 +44,8 @@ private:
     QString path_;
     QByteArray encodedPath_;
     QByteArray volumeRoot_;
+    QStringList files_;
+    int filesError_ = 0;
 };
 
 } // namespace quillet

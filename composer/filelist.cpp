@@ -24,19 +24,21 @@ void FileList::setPath(const QString& directory) { setEncodedPath(QFile::encodeN
 
 void FileList::setEncodedPath(const QByteArray& directory)
 {
+    int error = 0;
+    QStringList files = directory.isEmpty() ? QStringList() : listFiles(directory, &error);
+    showFiles(directory, std::move(files), error);
+}
+
+void FileList::showFiles(const QByteArray& directory, QStringList files, int error)
+{
     encodedPath_ = directory;
     path_ = QFile::decodeName(directory);
-    int error = 0;
-    QStringList files;
-    if (!directory.isEmpty()) {
-        files = listFiles(directory, &error);
-        order_.sort(files);
-    }
+    order_.sort(files);
     // Resetting the model clears the selection: a new directory starts with
     // none, and an empty one keeps none.
     model_->setStringList(files);
     scrollToTop();
-    if (error != 0) {
+    if (error != 0 && !directory.isEmpty()) {
         emit unreadable(path_, qt_error_string(error));
     }
 }

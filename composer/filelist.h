@@ -25,6 +25,9 @@ public:
     // The same, for a path given as its bytes (DirectoryList::encodedPath()),
     // which reaches a directory whose name is not UTF-8.
     void setEncodedPath(const QByteArray& directory);
+    // Shows `files` (in any order) as those of `directory`, already read with
+    // the errno of reading it; unreadable() follows when it is not 0.
+    void showFiles(const QByteArray& directory, QStringList files, int error);
     QString path() const { return path_; }
     QByteArray encodedPath() const { return encodedPath_; }
 

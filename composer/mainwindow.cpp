@@ -459,8 +459,11 @@ void Main::showVolume(const QString& volume)
 
 void Main::drivedir_Change()
 {
-    // By its bytes: a name that is not UTF-8 reads the directory it names.
-    listfile->setEncodedPath(drivedir->encodedPath());
+    // Read once, with the directory list; by its bytes, so a name that is
+    // not UTF-8 shows the directory it names.
+    int error = 0;
+    QStringList shown = drivedir->takeFiles(&error);
+    listfile->showFiles(drivedir->encodedPath(), std::move(shown), error);
     if (listfile->count() > 0) {
         listfile->select(0);
     }

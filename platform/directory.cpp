@@ -49,34 +49,56 @@ void setError(int* error, int value)
     }
 }
 
-// The visible entries of one kind, sorted by their bytes, handed to `take`
-// as views. The names are gathered back to back in one buffer, each ended by
-// a NUL, and sorted as byte strings before any is decoded, so the only
-// per-name allocation is what `take` makes of them.
-template <typename Take>
-void readEntries(const QByteArray& path, EntryKind wanted, int* error, Take take)
+// Names gathered back to back in one buffer, each ended by a NUL, so the
+// only per-name allocation is what is made of them once sorted.
+struct NameBuffer {
+    std::string bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // offset and length in bytes
+
+    void add(std::string_view name)
+    {
+        spans.emplace_back(bytes.size(), name.size());
+        bytes.append(name);
+        bytes.push_back('\0');
+    }
+
+    // The names sorted by their bytes; views into the buffer, which no longer grows.
+    std::vector<std::string_view> sorted() const
+    {
+        std::vector<std::string_view> names;
+        names.reserve(spans.size());
+        for (const auto& [offset, length] : spans) {
+            names.emplace_back(bytes.data() + offset, length);
+        }
+        // char_traits<char> compares as unsigned char: byte order, code point order for UTF-8.
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// The visible subdirectories and files of `path`, in one pass of readdir.
+// False, with the errno in `error`, when it cannot be read whole.
+bool readEntries(const QByteArray& path, NameBuffer* directories, NameBuffer* files, int* error)
 {
     const int fd = path.isEmpty() ? -1 : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         setError(error, path.isEmpty() ? ENOENT : errno);
-        return;
+        return false;
     }
     const std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(fd));
     if (!directory) {
         setError(error, errno);
         ::close(fd);
-        return;
+        return false;
     }
-
-    std::string buffer;
-    std::vector<std::pair<std::size_t, std::size_t>> spans; // offset and length in buffer
     errno = 0;
     while (const dirent* entry = ::readdir(directory.get())) {
-        if (entry->d_name[0] != '.' && kindOf(fd, *entry) == wanted) {
-            const std::string_view name(entry->d_name);
-            spans.emplace_back(buffer.size(), name.size());
-            buffer.append(name);
-            buffer.push_back('\0');
+        if (entry->d_name[0] != '.') {
+            const EntryKind kind = kindOf(fd, *entry);
+            NameBuffer* into = kind == EntryKind::Directory ? directories : kind == EntryKind::File ? files : nullptr;
+            if (into != nullptr) {
+                into->add(entry->d_name);
+            }
         }
         errno = 0; // fstatat may have set it
     }
@@ -84,46 +106,64 @@ void readEntries(const QByteArray& path, EntryKind wanted, int* error, Take take
     // rather than some of its names.
     if (errno != 0) {
         setError(error, errno);
-        return;
+        return false;
     }
     setError(error, 0);
+    return true;
+}
 
-    // The buffer no longer grows, so views into it stay valid.
-    std::vector<std::string_view> names;
-    names.reserve(spans.size());
-    for (const auto& [offset, length] : spans) {
-        names.emplace_back(buffer.data() + offset, length);
+QList<Subdirectory> subdirectoriesOf(const NameBuffer& buffer)
+{
+    QList<Subdirectory> subdirectories;
+    const std::vector<std::string_view> names = buffer.sorted();
+    subdirectories.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string_view name : names) {
+        const QByteArray bytes(name.data(), static_cast<qsizetype>(name.size()));
+        subdirectories.append({bytes, QFile::decodeName(bytes)});
     }
-    // char_traits<char> compares as unsigned char: byte order, code point order for UTF-8.
-    std::sort(names.begin(), names.end());
-    take(names);
+    return subdirectories;
+}
+
+QStringList filesOf(const NameBuffer& buffer, bool sorted)
+{
+    QStringList files;
+    files.reserve(static_cast<qsizetype>(buffer.spans.size()));
+    if (sorted) {
+        for (const std::string_view name : buffer.sorted()) {
+            files.append(QFile::decodeName(name.data())); // NUL-ended in the buffer
+        }
+    } else {
+        for (const auto& span : buffer.spans) {
+            files.append(QFile::decodeName(buffer.bytes.data() + span.first)); // NUL-ended in the buffer
+        }
+    }
+    return files;
 }
 
 } // namespace
 
 QList<Subdirectory> listSubdirectories(const QByteArray& directory, int* error)
 {
-    QList<Subdirectory> subdirectories;
-    readEntries(directory, EntryKind::Directory, error, [&subdirectories](const std::vector<std::string_view>& names) {
-        subdirectories.reserve(static_cast<qsizetype>(names.size()));
-        for (const std::string_view name : names) {
-            const QByteArray bytes(name.data(), static_cast<qsizetype>(name.size()));
-            subdirectories.append({bytes, QFile::decodeName(bytes)});
-        }
-    });
-    return subdirectories;
+    NameBuffer directories;
+    return readEntries(directory, &directories, nullptr, error) ? subdirectoriesOf(directories) : QList<Subdirectory>();
 }
 
 QStringList listFiles(const QByteArray& directory, int* error)
 {
-    QStringList files;
-    readEntries(directory, EntryKind::File, error, [&files](const std::vector<std::string_view>& names) {
-        files.reserve(static_cast<qsizetype>(names.size()));
-        for (const std::string_view name : names) {
-            files.append(QFile::decodeName(name.data())); // NUL-ended in the buffer
-        }
-    });
-    return files;
+    NameBuffer files;
+    return readEntries(directory, nullptr, &files, error) ? filesOf(files, true) : QStringList();
+}
+
+DirectoryContents readDirectory(const QByteArray& directory)
+{
+    DirectoryContents contents;
+    NameBuffer directories;
+    NameBuffer files;
+    if (readEntries(directory, &directories, &files, &contents.error)) {
+        contents.subdirectories = subdirectoriesOf(directories);
+        contents.files = filesOf(files, false);
+    }
+    return contents;
 }
 
 QStringList listFiles(const QString& directory) { return listFiles(QFile::encodeName(directory)); }

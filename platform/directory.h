@@ -8,7 +8,7 @@ namespace quillet {
 
 // Reading a directory for the window's directory and file lists.
 //
-// Both functions read the directory once with readdir, taking each entry's
+// Each function reads the directory once with readdir, taking each entry's
 // type from the directory itself and asking the file system (fstatat) only
 // for symbolic links and for file systems that leave the type unknown; no
 // per-file object is built, so 100,000 names are read in a few milliseconds.
@@ -37,6 +37,14 @@ struct Subdirectory {
 QList<Subdirectory> listSubdirectories(const QByteArray& directory, int* error = nullptr);
 QStringList listFiles(const QByteArray& directory, int* error = nullptr); // regular files only
 QStringList listFiles(const QString& directory);
+
+// Both at once, from one reading of the directory.
+struct DirectoryContents {
+    QList<Subdirectory> subdirectories; // sorted, as listSubdirectories() gives them
+    QStringList files;                  // in the directory's own order: the file list sorts them its way
+    int error = 0;
+};
+DirectoryContents readDirectory(const QByteArray& directory);
 
 // `directory` and `name` joined by one slash, as bytes: "/" and "a" give "/a".
 QByteArray childPath(const QByteArray& directory, const QByteArray& name);
