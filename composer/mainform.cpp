@@ -127,6 +127,9 @@ void Main::createControls()
     munalp = named(mnuabout->addAction(QStringLiteral("Quillet")), QStringLiteral("munalp"));
     mnusheet = named(menuBar()->addMenu(QStringLiteral("S&heet")), QStringLiteral("mnusheet"));
     mnupreview = named(mnusheet->addAction(QStringLiteral("&Preview…")), QStringLiteral("mnupreview"));
+    mnualign = named(mnusheet->addAction(QStringLiteral("Print &Alignment Page")), QStringLiteral("mnualign"));
+    mnulineup = named(mnusheet->addAction(QStringLiteral("Line &Up the Printer…")), QStringLiteral("mnulineup"));
+    mnusheet->addSeparator();
     mnunewsheet = named(mnusheet->addAction(QStringLiteral("&New Sheet")), QStringLiteral("mnunewsheet"));
 
     Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));

@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "alignmentpage.h"
 #include "directory.h"
 #include "directorylist.h"
 #include "disclaimer.h"
@@ -12,6 +13,7 @@
 #include "form.h"
 #include "labelorder.h"
 #include "labelpositions.h"
+#include "lineup.h"
 #include "messagestyle.h"
 #include "messagetext.h"
 #include "preview.h"
@@ -99,6 +101,8 @@ void Main::connectHandlers()
     connect(munalp, &QAction::triggered, this, &Main::munalp_Click);
     connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
     connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
+    connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
+    connect(mnulineup, &QAction::triggered, this, &Main::mnulineup_Click);
     // What the preview shows follows the job as it is typed and chosen.
     connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
     for (QLineEdit* comment : txtcomm1) {
@@ -330,7 +334,7 @@ void Main::mnunewsheet_Click() { askNewSheet(); }
 
 // Printing
 
-void Main::cmdprint_Click()
+void Main::showChecklist()
 {
     msgtext = QStringLiteral("Quillet is about to print.") + crlf;
     msgtext = msgtext + QStringLiteral("Make sure that:") + crlf;
@@ -339,6 +343,34 @@ void Main::cmdprint_Click()
     msgtext = msgtext + QStringLiteral("3- The small margine of the sheet") + crlf;
     msgtext = msgtext + QStringLiteral("       of label is FACE DOWN");
     showmsg();
+}
+
+bool Main::send(const std::function<PrintOutcome()>& print)
+{
+    // While the job is on its way the window goes on drawing and answering,
+    // but cannot print again or clear the job.
+    cmdreset->hide();
+    cmdprint->setEnabled(false);
+    mnualign->setEnabled(false);
+    printing_ = true;
+    const PrintOutcome outcome = print();
+    printing_ = false;
+    mnualign->setEnabled(true);
+    cmdprint->setEnabled(true);
+    cmdreset->show();
+    if (closing_) {
+        return false; // closed while printing: the job was cancelled, nobody to tell
+    }
+    if (const QString message = printMessage(outcome); !message.isEmpty()) {
+        msgtext = message;
+        showmsg();
+    }
+    return outcome.accepted();
+}
+
+void Main::cmdprint_Click()
+{
+    showChecklist();
 
     const QString question =
         QStringLiteral("You are about to print on the ") + labelName(colpos, linepos) + QStringLiteral(" label");
@@ -358,25 +390,29 @@ void Main::cmdprint_Click()
         return;
     }
 
-    // While the job is on its way the window goes on drawing and answering,
-    // but cannot print again or clear the job.
-    cmdreset->hide();
-    cmdprint->setEnabled(false);
-    printing_ = true;
-    const PrintOutcome outcome = printLabel(platform_.printer, labelJob());
-    printing_ = false;
-    cmdprint->setEnabled(true);
-    cmdreset->show();
-    if (closing_) {
-        return; // closed while printing: the job was cancelled, nobody to tell
-    }
-    if (const QString message = printMessage(outcome); !message.isEmpty()) {
-        msgtext = message;
-        showmsg();
-    }
-    if (outcome.accepted()) {
+    const LabelJob job = labelJob();
+    if (send([this, &job] { return printLabel(platform_.printer, job); })) {
         labelPrinted(chosen);
     }
+}
+
+void Main::mnualign_Click()
+{
+    showChecklist();
+    send([this] { return printAlignmentPage(platform_.printer); });
+}
+
+void Main::mnulineup_Click()
+{
+    auto* lineUp = new LineUp(platform_.printerInfo, platform_.boxes, this);
+    lineUp->setAttribute(Qt::WA_DeleteOnClose);
+    // The preview, if open, shows where the printer puts the page now.
+    connect(lineUp, &LineUp::offsetsChanged, this, [this] {
+        if (preview_ != nullptr && preview_->isVisible()) {
+            preview_->setPrinterGeometry(platform_.printerInfo.defaultGeometry());
+        }
+    });
+    lineUp->open();
 }
 
 // File picking

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -72,6 +73,8 @@ public:
     void munalp_Click();
     void mnunewsheet_Click();
     void mnupreview_Click();
+    void mnualign_Click();
+    void mnulineup_Click();
     void cmdagre_Click();
     void Cmdnoagre_Click();
     void showdisc();
@@ -110,6 +113,8 @@ public:
     // The sheet in the tray, beyond the form's own menu.
     QMenu*                        mnusheet    = nullptr;
     QAction*                      mnupreview  = nullptr;
+    QAction*                      mnualign    = nullptr;
+    QAction*                      mnulineup   = nullptr;
     QAction*                      mnunewsheet = nullptr;
     // clang-format on
 
@@ -164,6 +169,11 @@ private:
     // free one is chosen; after the ninth, a new sheet is offered.
     void labelPrinted(int index);
     bool askNewSheet();
+    // The reminder of how to load the sheet, before anything is printed.
+    void showChecklist();
+    // Runs `print` with Print and Clear out of reach meanwhile, and tells
+    // what went wrong; true when the print server took the job.
+    bool send(const std::function<PrintOutcome()>& print);
     // The preview, while it shows, follows the job and the sheet.
     void updatePreview();
 

@@ -342,7 +342,8 @@ void DisclaimerTest::agreeingLeavesAnOddSettingsFileAlone()
     WindowFixture fixture;
     write(fixture.directory.filePath(QStringLiteral("disc.txt")), "Terms.\n");
     SettingsFirstStartFlag flag;
-    Main window(Platform{fixture.boxes, fixture.printer, fixture.volumes, flag, fixture.sheet, fixture.printerInfo, fixture.directory.path()});
+    Main window(Platform{fixture.boxes, fixture.printer, fixture.volumes, flag, fixture.sheet, fixture.printerInfo,
+                         fixture.directory.path()});
     window.show();
     QVERIFY(window.txtdisc->isVisible());
     window.cmdagre->click();

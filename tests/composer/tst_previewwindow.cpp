@@ -2,11 +2,14 @@
 // label's page where the printer puts it, follows the job as it is edited,
 // and its Print is the window's Print.
 
+#include "alignmentpage.h"
 #include "entrylist.h"
 #include "preview.h"
 #include "warnings.h"
 #include "windowfixture.h"
 
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +49,8 @@ private slots:
     void showsWhetherTheChosenLabelFits();
     void followsTheJob();
     void printIsTheWindowsPrint();
+    void alignmentPageGoesTheLabelsWay();
+    void lineUpMovesThePreview();
 };
 
 void PreviewWindowTest::builtOnlyWhenFirstOpened()
@@ -126,6 +131,56 @@ void PreviewWindowTest::printIsTheWindowsPrint()
     // The printed label shows as used in the preview, and the next one is chosen.
     QVERIFY(preview->scene().used.test(4));
     QCOMPARE(preview->scene().chosen, 5);
+}
+
+void PreviewWindowTest::alignmentPageGoesTheLabelsWay()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.mnualign->trigger();
+    // The checklist, then the page: no question, and the sheet is untouched.
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("Quillet is about to print.")));
+    QCOMPARE(fixture.printer.jobs.size(), 1);
+    QCOMPARE(fixture.printer.jobs.first().title, QStringLiteral("Quillet alignment page"));
+    QCOMPARE(fixture.printer.jobs.first().document, labelDocument(alignmentPage()));
+    QCOMPARE(fixture.sheet.saves, 0);
+
+    // A fault is told as for a label.
+    fixture.printer.outcome.status = PrintOutcome::Status::NotAccepting;
+    window.mnualign->trigger();
+    QCOMPARE(fixture.boxes.shown.size(), 3);
+    QVERIFY(fixture.boxes.shown.last().text.startsWith(
+        QStringLiteral("The label was not printed: the printer labels is not accepting jobs.")));
+    QVERIFY(window.cmdreset->isVisibleTo(&window));
+    QVERIFY(window.mnualign->isEnabled());
+}
+
+void PreviewWindowTest::lineUpMovesThePreview()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.ndisk->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    for (QLineEdit* comment : window.txtcomm1) {
+        comment->setText(QStringLiteral("ABCDEFGHIJKLMNO"));
+    }
+    window.Optlabel.at(8)->click();
+    Preview* preview = open(window);
+    QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Does not fit:")));
+
+    window.mnulineup->trigger();
+    auto* lineUp = window.findChild<QDialog*>(QStringLiteral("LineUp"));
+    QVERIFY(lineUp != nullptr);
+    QCOMPARE(lineUp->windowTitle(), QStringLiteral("Line Up the Printer"));
+    auto* save = lineUp->findChild<QPushButton*>(QStringLiteral("cmdLineUpSave"));
+    QTRY_VERIFY(save->isEnabled()); // once the printer has answered
+    lineUp->findChild<QDoubleSpinBox*>(QStringLiteral("spnLineUpDown"))->setValue(-6.35);
+    save->click();
+    QCOMPARE(fixture.printerInfo.offsets.size(), 1);
+    QCOMPARE(fixture.printerInfo.offsets.first().printer, QStringLiteral("Labels-PDF"));
+    QCOMPARE(fixture.printerInfo.offsets.first().left, std::optional<int>(18));
+    QCOMPARE(fixture.printerInfo.offsets.first().top, std::optional<int>(18));
+    QVERIFY2(fitLine(*preview).startsWith(QStringLiteral("Fits:")), qPrintable(fitLine(*preview)));
 }
 
 QTEST_MAIN(PreviewWindowTest)
