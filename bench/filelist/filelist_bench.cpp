@@ -193,7 +193,8 @@ WindowRound windowRound(const QString& directory)
     quillet::bench::Agreed agreed;
     quillet::bench::NoSheet sheet;
     quillet::bench::NoPrinterInfo printerInfo;
-    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, directory});
+    auto window = std::make_unique<quillet::Main>(
+        quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, directory});
     PaintWatch windowPainted(window.get());
     window->show();
     WindowRound round;

@@ -26,7 +26,8 @@ struct WindowFixture {
 
     Main& open(Printer& with)
     {
-        window = std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, sheet, printerInfo, directory.path()});
+        window =
+            std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, sheet, printerInfo, directory.path()});
         return *window;
     }
 };
