@@ -59,8 +59,7 @@ QString startFailureMessage(const StartOutcome& outcome)
     QString why = outcome.processError;
     if (outcome.fileError != 0) {
         const QString reason = qt_error_string(outcome.fileError);
-        const QString detail =
-            outcome.fileError == EACCES ? QStringLiteral(": the file is not executable") : QString();
+        const QString detail = outcome.fileError == EACCES ? QStringLiteral(": the file is not executable") : QString();
         why = outcome.processError.contains(reason)
                   ? reason + detail
                   : reason + detail + crlf + QStringLiteral("(") + outcome.processError + QStringLiteral(")");
