@@ -4,6 +4,7 @@
 // glyph box pdftotext finds must be where the model puts it, within half a
 // point, and the real glyphs must fit, or not, as the model says.
 
+#include "fulllabel.h"
 #include "labelpage.h"
 #include "printergeometry.h"
 #include "privatecups.h"
@@ -29,20 +30,6 @@ constexpr int jobWait = 20000;
 
 // The test queue's Letter page and imageable area ("18 36 594 756").
 const MediaGeometry letter{{612, 792}, {18, 36, 18, 36}};
-
-LabelJob fullLabel(int column, int line)
-{
-    LabelJob job;
-    job.column = column;
-    job.line = line;
-    job.diskName = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
-    for (int i = 0; i < printLines; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        job.entries.at(at) = QStringLiteral("ENTRY%1").arg(i);
-        job.comments.at(at) = QStringLiteral("remark about file %1").arg(i);
-    }
-    return job;
-}
 
 // The boxes pdftotext reports for the words of the first page, top to
 // bottom, and the number of pages.

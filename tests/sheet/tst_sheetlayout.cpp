@@ -3,6 +3,7 @@
 // printer's margins and pitches, and each way of not fitting; then the words
 // for the verdict and the printer, and the geometry read from options.
 
+#include "fulllabel.h"
 #include "labelpage.h"
 #include "printergeometry.h"
 #include "sheetlayout.h"
@@ -11,24 +12,9 @@
 #include <QTest>
 
 using namespace quillet;
+using namespace quillet::testing;
 
 namespace {
-
-// A full label: a name of 20 letters, ten entries, and comments long enough to
-// reach the label's right edge (cut there).
-LabelJob fullLabel(int column, int line)
-{
-    LabelJob job;
-    job.column = column;
-    job.line = line;
-    job.diskName = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
-    for (int i = 0; i < printLines; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        job.entries.at(at) = QStringLiteral("ENTRY%1").arg(i);
-        job.comments.at(at) = QStringLiteral("remark about file %1").arg(i);
-    }
-    return job;
-}
 
 struct Position {
     int index;
