@@ -6,11 +6,16 @@
 #include "messagetext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QTimer>
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <spawn.h>
+
+extern char** environ;
 
 namespace quillet {
 
@@ -42,14 +47,38 @@ StartOutcome startMain(const QString& directory)
     const QString program = QDir(directory).filePath(QStringLiteral("main"));
     // No shell is involved: the path and the directory are handed over as they
     // are, so spaces and quotes in them need no escaping.
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({});
-    process.setWorkingDirectory(directory);
-    if (process.startDetached()) {
+    //
+    // posix_spawn, not QProcess::startDetached: the latter forks this whole
+    // process twice, page tables and threads and all, which costs several
+    // milliseconds between the tick and main's start; posix_spawn shares the
+    // memory until the exec. As startDetached does, main gets a session of
+    // its own and SIGPIPE back at its default; it is this process's child
+    // only until the launcher ends, a moment later, and then it is adopted.
+    const QByteArray path = QFile::encodeName(QFileInfo(program).absoluteFilePath());
+    const QByteArray workingDirectory = QFile::encodeName(directory);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.constData());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    posix_spawnattr_setsigmask(&attributes, &unblocked);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::array<char*, 2> arguments{const_cast<char*>(path.constData()), nullptr};
+    pid_t pid = 0;
+    // glibc reports a failed exec here, with its errno, and reaps the child.
+    const int error = posix_spawn(&pid, path.constData(), &actions, &attributes, arguments.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error == 0) {
         return {true, program, 0, {}};
     }
-    return {false, program, fileError(program), process.errorString()};
+    return {false, program, fileError(program), QStringLiteral("execve: ") + qt_error_string(error)};
 }
 
 QString startFailureMessage(const StartOutcome& outcome)
@@ -59,8 +88,7 @@ QString startFailureMessage(const StartOutcome& outcome)
     QString why = outcome.processError;
     if (outcome.fileError != 0) {
         const QString reason = qt_error_string(outcome.fileError);
-        const QString detail =
-            outcome.fileError == EACCES ? QStringLiteral(": the file is not executable") : QString();
+        const QString detail = outcome.fileError == EACCES ? QStringLiteral(": the file is not executable") : QString();
         why = outcome.processError.contains(reason)
                   ? reason + detail
                   : reason + detail + crlf + QStringLiteral("(") + outcome.processError + QStringLiteral(")");

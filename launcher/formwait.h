@@ -22,7 +22,7 @@ struct StartOutcome {
     bool started = false;
     QString program;      // the path that was started
     int fileError = 0;    // when not started: the errno that the file at that path shows, or 0
-    QString processError; // when not started: QProcess's account
+    QString processError; // when not started: the system's account of the failed start
 };
 
 // Starts `directory`/main detached, with `directory` as its working directory
