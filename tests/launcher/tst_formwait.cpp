@@ -1,11 +1,15 @@
 #include "fakes.h"
 #include "formwait.h"
 #include "messagestyle.h"
+#include "qtmessageboxes.h"
 #include "warnings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +31,7 @@ private slots:
     void mainNotStarted_data();
     void mainNotStarted();
     void tickWithoutMainShowsBoxOnceThenFinishes();
+    void realBoxShowsMarkupInTheFolderNameAsItIs();
 
 private:
     const QString startDirectory_ = QDir::currentPath();
@@ -173,6 +178,46 @@ void FormWaitTest::tickWithoutMainShowsBoxOnceThenFinishes()
     QVERIFY(visibleWhileOpen);
     QVERIFY(!timerActiveWhileOpen);
     QVERIFY(!formwait.isVisible());
+}
+
+void FormWaitTest::realBoxShowsMarkupInTheFolderNameAsItIs()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString directory = temporary.filePath(QStringLiteral("x<b>BOLD<i>y&lt;z"));
+    QVERIFY(QDir().mkpath(directory));
+    QVERIFY(QDir::setCurrent(directory));
+
+    QtMessageBoxes boxes;
+    FormWait formwait(boxes);
+    boxes.setParent(&formwait);
+    // The box comes up on the tick; once it does, it is read and answered.
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        watch.stop();
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                text = label->text();
+                format = label->textFormat();
+            }
+        }
+        box->defaultButton()->click();
+    });
+    watch.start();
+    QSignalSpy finished(&formwait, &FormWait::finished);
+    formwait.show();
+
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY2(text.contains(QDir::currentPath() + QStringLiteral("/main")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("x<b>BOLD<i>y&lt;z/main")));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(FormWaitTest)

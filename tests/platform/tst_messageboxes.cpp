@@ -3,6 +3,7 @@
 #include "warnings.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,8 @@ private slots:
     void answers_data();
     void answers();
     void textLinesJoinedByCrLf();
+    void markupInTextShownAsItIs_data();
+    void markupInTextShownAsItIs();
 };
 
 void MessageBoxTest::realBoxFollowsStyle_data()
@@ -115,6 +118,44 @@ void MessageBoxTest::textLinesJoinedByCrLf()
         QtMessageBoxes::build(QStringLiteral("one\r\ntwo\r\nthree"), QStringLiteral("System Message"), 48, nullptr));
     QCOMPARE(box->text(), QStringLiteral("one\ntwo\nthree"));
     QCOMPARE(box->textFormat(), Qt::PlainText);
+}
+
+void MessageBoxTest::markupInTextShownAsItIs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tags and an entity in a path") << QStringLiteral("Drive /media/x<b>BOLD<i>y&lt;z is not ready");
+    QTest::newRow("whole text a rich-text document") << QStringLiteral("<html><body><h1>big</h1></body></html>");
+    QTest::newRow("entity only") << QStringLiteral("Tom &amp; Jerry &lt;3");
+    QTest::newRow("tag on a line of its own") << QStringLiteral("first line\r\n<b>second</b>");
+}
+
+void MessageBoxTest::markupInTextShownAsItIs()
+{
+    QFETCH(QString, text);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+
+    QWidget parent;
+    parent.show();
+    const std::unique_ptr<QMessageBox> box(QtMessageBoxes::build(text, text, StyleLauncherError, &parent));
+    // Looked at once built and again once shown, when the box lays itself out.
+    for (const bool visible : {false, true}) {
+        box->setVisible(visible);
+        QCOMPARE(box->windowTitle(), text);
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        QList<QLabel*> texts;
+        for (QLabel* label : labels) {
+            if (!label->text().isEmpty()) {
+                texts.append(label);
+            }
+        }
+        // One label says it all, and it takes nothing as markup.
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first()->text(), shown);
+        QCOMPARE(texts.first()->textFormat(), Qt::PlainText);
+        QVERIFY(box->informativeText().isEmpty());
+        QVERIFY(box->detailedText().isEmpty());
+    }
 }
 
 QTEST_MAIN(MessageBoxTest)
