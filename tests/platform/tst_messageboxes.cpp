@@ -3,9 +3,12 @@
 #include "warnings.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -23,6 +26,7 @@ private slots:
     void textLinesJoinedByCrLf();
     void markupInTextShownAsItIs_data();
     void markupInTextShownAsItIs();
+    void boxesShareTheirButtonIcons();
 };
 
 void MessageBoxTest::realBoxFollowsStyle_data()
@@ -60,8 +64,9 @@ void MessageBoxTest::realBoxFollowsStyle()
     QFETCH(bool, staysOnTop);
 
     QWidget parent;
+    QtMessageBoxes boxes;
     const std::unique_ptr<QMessageBox> box(
-        QtMessageBoxes::build(QStringLiteral("text"), QStringLiteral("Title"), style, &parent));
+        boxes.build(QStringLiteral("text"), QStringLiteral("Title"), style, &parent));
     QCOMPARE(box->windowTitle(), QStringLiteral("Title"));
     QList<int> actual;
     for (QAbstractButton* button : box->buttons()) {
@@ -114,8 +119,9 @@ void MessageBoxTest::answers()
 
 void MessageBoxTest::textLinesJoinedByCrLf()
 {
+    QtMessageBoxes boxes;
     const std::unique_ptr<QMessageBox> box(
-        QtMessageBoxes::build(QStringLiteral("one\r\ntwo\r\nthree"), QStringLiteral("System Message"), 48, nullptr));
+        boxes.build(QStringLiteral("one\r\ntwo\r\nthree"), QStringLiteral("System Message"), 48, nullptr));
     QCOMPARE(box->text(), QStringLiteral("one\ntwo\nthree"));
     QCOMPARE(box->textFormat(), Qt::PlainText);
 }
@@ -137,7 +143,8 @@ void MessageBoxTest::markupInTextShownAsItIs()
 
     QWidget parent;
     parent.show();
-    const std::unique_ptr<QMessageBox> box(QtMessageBoxes::build(text, text, StyleLauncherError, &parent));
+    QtMessageBoxes boxes;
+    const std::unique_ptr<QMessageBox> box(boxes.build(text, text, StyleLauncherError, &parent));
     // Looked at once built and again once shown, when the box lays itself out.
     for (const bool visible : {false, true}) {
         box->setVisible(visible);
@@ -156,6 +163,46 @@ void MessageBoxTest::markupInTextShownAsItIs()
         QVERIFY(box->informativeText().isEmpty());
         QVERIFY(box->detailedText().isEmpty());
     }
+}
+
+void MessageBoxTest::boxesShareTheirButtonIcons()
+{
+    // Buttons carry icons where the desktop's style asks for them; this style
+    // does, whatever platform the test runs on.
+    class ButtonsWithIcons final : public QProxyStyle {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returned) const override
+        {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1
+                                                               : QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    };
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(new ButtonsWithIcons);
+    const auto restoreStyle = qScopeGuard([&previousStyle] { QApplication::setStyle(previousStyle); });
+
+    QWidget parent;
+    parent.show();
+    QtMessageBoxes boxes(&parent);
+    // The icon of each kind of button, as the first box drew it.
+    QHash<int, qint64> first;
+    for (int shown = 0; shown < 3; ++shown) {
+        for (const int style : {int(StyleConfirmPrint), int(StyleMessage), int(StyleConfirmClear)}) {
+            const std::unique_ptr<QMessageBox> box(
+                boxes.build(QStringLiteral("text"), QStringLiteral("Title"), style, &parent));
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            for (QAbstractButton* button : box->buttons()) {
+                QVERIFY(!button->icon().isNull());
+                const int kind = int(box->standardButton(button));
+                const qint64 key = button->icon().cacheKey();
+                QCOMPARE(first.value(kind, key), key);
+                first.insert(kind, key);
+            }
+        }
+    }
+    QCOMPARE(first.size(), 3); // Yes, No and OK
 }
 
 QTEST_MAIN(MessageBoxTest)
