@@ -2,8 +2,10 @@
 
 #include "messagestyle.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <map>
 
 namespace quillet {
 
@@ -37,10 +39,35 @@ int answerOf(const QMessageBox& box)
 
 } // namespace
 
+// One icon for each kind of button, for as long as the boxes last. A box's
+// buttons come with icons of their own, new ones every time, which Qt decodes
+// again and keeps in its pixmap cache under a key of their own when they are
+// drawn: a thousand boxes would leave a thousand copies there. The first
+// icon seen for a kind stands for it from then on.
+struct QtMessageBoxes::ButtonIcons {
+    std::map<int, QIcon> byButton;
+
+    void share(QMessageBox& box)
+    {
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->icon().isNull()) {
+                continue; // the style draws buttons without icons
+            }
+            const auto [kept, isNew] = byButton.try_emplace(int(box.standardButton(button)), button->icon());
+            if (!isNew) {
+                button->setIcon(kept->second);
+            }
+        }
+    }
+};
+
 QtMessageBoxes::QtMessageBoxes(QWidget* parent)
     : parent_(parent)
+    , buttonIcons_(std::make_unique<ButtonIcons>())
 {
 }
+
+QtMessageBoxes::~QtMessageBoxes() = default;
 
 void QtMessageBoxes::setParent(QWidget* parent) { parent_ = parent; }
 
@@ -66,6 +93,7 @@ QMessageBox* QtMessageBoxes::build(const QString& text, const QString& title, in
         box->setDefaultButton(ok);
         box->setEscapeButton(ok);
     }
+    buttonIcons_->share(*box);
 
     if (decoded.systemModal) {
         box->setWindowModality(Qt::ApplicationModal);

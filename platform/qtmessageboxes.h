@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include <QPointer>
+#include <memory>
 
 class QMessageBox;
 class QWidget;
@@ -14,15 +15,19 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     // Boxes are centred over `parent` when it is set.
     explicit QtMessageBoxes(QWidget* parent = nullptr);
+    ~QtMessageBoxes() override;
     void setParent(QWidget* parent);
 
     int show(const QString& text, const QString& title, int style) override;
 
     // Builds the box without running it, so its set-up can be inspected.
-    static QMessageBox* build(const QString& text, const QString& title, int style, QWidget* parent);
+    QMessageBox* build(const QString& text, const QString& title, int style, QWidget* parent);
 
 private:
+    struct ButtonIcons;
+
     QPointer<QWidget> parent_;
+    std::unique_ptr<ButtonIcons> buttonIcons_;
 };
 
 } // namespace quillet

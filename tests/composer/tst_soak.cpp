@@ -6,25 +6,38 @@
 // program grow: its resident memory after the last label stays within 2 MiB
 // of where it stood after the tenth, by when the caches that fill once (fonts,
 // glyphs, styles, the print system's client state) are nearly all full.
+//
+// Run with QUILLET_SOAK_BOXES=real (the soak.boxes test), the window shows
+// its boxes as the program does, real message boxes answered with their
+// default button as a user pressing Enter would: the checklist's OK and the
+// question's Yes. Boxes must then cost nothing that stays: the growth allowed
+// is 1 MiB.
 
 #include "cupsprinter.h"
 #include "entrylist.h"
 #include "labelpage.h"
 #include "mainwindow.h"
 #include "privatecups.h"
+#include "qtmessageboxes.h"
 #include "sheetpositions.h"
 #include "warnings.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
@@ -48,6 +61,7 @@ const QString queue = QStringLiteral("labels");
 constexpr int labels = 1000;
 constexpr int settled = 10;
 constexpr qint64 allowedGrowthKiB = 2 * 1024;
+constexpr qint64 allowedGrowthWithRealBoxesKiB = 1024;
 // The server prints one job at a time, a few milliseconds each on a quiet
 // machine; the wait is for a loaded one.
 constexpr int allPrintedWait = 240000;
@@ -99,6 +113,54 @@ qint64 residentKiB()
     return -1;
 }
 
+// Answers each real box once it is up, with Yes where it asks (every label
+// is to be printed, and a full sheet replaced) and OK otherwise, and notes its
+// text. It looks while a box's own event loop runs, so a box is answered from
+// inside the call that shows it.
+class BoxAnswerer : public QObject {
+public:
+    BoxAnswerer()
+    {
+        look_.setInterval(1);
+        connect(&look_, &QTimer::timeout, this, &BoxAnswerer::answerOpenBox);
+        look_.start();
+    }
+
+    QStringList answered;
+
+private:
+    void answerOpenBox()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == last_ || box->defaultButton() == nullptr) {
+            return;
+        }
+        // Answered only once it is on the screen and drawn, as a user sees it:
+        // what drawing it keeps is counted too.
+        if (box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) {
+            return;
+        }
+        last_ = box;
+        answered.append(box->text());
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes != nullptr ? yes : box->defaultButton())->click();
+    }
+
+    QTimer look_;
+    QPointer<QMessageBox> last_;
+};
+
+// The style of a desktop whose dialog buttons carry icons (as the X11 one's
+// do), on any platform the test runs on: each box then has its icons to draw.
+class ButtonsWithIcons final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 } // namespace
 
 class SoakTest : public QObject {
@@ -114,9 +176,15 @@ private:
     // window told of anything but printing.
     bool printLabelNumber(int label, QString& failure);
 
+    // What the boxes showed for the label just printed; forgotten after.
+    QStringList takeShownTexts();
+
+    const bool realBoxes = qEnvironmentVariable("QUILLET_SOAK_BOXES") == QLatin1String("real");
     PrivateCups cups;
     CupsPrinter printer;
     WindowFixture fixture;
+    QtMessageBoxes boxes;
+    std::unique_ptr<BoxAnswerer> answerer;
     Main* window = nullptr;
 };
 
@@ -132,12 +200,21 @@ void SoakTest::initTestCase()
     QVERIFY2(cups.start(), qPrintable(cups.error()));
     QVERIFY2(cups.addRawQueue(queue), qPrintable(cups.error()));
     QVERIFY2(cups.setDefault(queue), qPrintable(cups.error()));
+    if (realBoxes) {
+        QApplication::setStyle(new ButtonsWithIcons);
+    }
 }
 
 void SoakTest::init()
 {
     failOnStrayWarnings();
-    window = &fixture.open(printer);
+    if (realBoxes) {
+        window = &fixture.open(printer, boxes);
+        boxes.setParent(window);
+        answerer = std::make_unique<BoxAnswerer>();
+    } else {
+        window = &fixture.open(printer);
+    }
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }
@@ -153,17 +230,30 @@ bool SoakTest::printLabelNumber(int label, QString& failure)
     window->cmdprint->click();
     // The checklist and the question, and nothing after them but, once the
     // ninth label of the sheet is printed, the offer of a new one (taken).
-    const qsizetype boxes = positionOf(label) == 8 ? 3 : 2;
-    const bool printed = fixture.boxes.shown.size() == boxes;
+    const QStringList shown = takeShownTexts();
+    const bool printed = shown.size() == (positionOf(label) == 8 ? 3 : 2);
     if (!printed) {
-        failure = QStringLiteral("label %1: ").arg(label) + fixture.boxes.shown.last().text;
+        failure = QStringLiteral("label %1: ").arg(label) + shown.value(shown.size() - 1);
     }
-    // The fake's record is the test's, not the program's: it must not grow.
-    fixture.boxes.shown.clear();
     // The window repaints between one label and the next, as between a
     // user's clicks.
     QCoreApplication::processEvents();
     return printed;
+}
+
+QStringList SoakTest::takeShownTexts()
+{
+    // The record is the test's, not the program's: it must not grow.
+    QStringList texts;
+    if (realBoxes) {
+        texts.swap(answerer->answered);
+    } else {
+        for (const ShownBox& box : std::as_const(fixture.boxes.shown)) {
+            texts.append(box.text);
+        }
+        fixture.boxes.shown.clear();
+    }
+    return texts;
 }
 
 void SoakTest::thousandLabelsInARow()
@@ -204,8 +294,10 @@ void SoakTest::thousandLabelsInARow()
         QCOMPARE(readAll(cups.jobFile(jobs.at(label - 1))), expectedDocument(label));
     }
 
-    qInfo("resident memory: %lld KiB after label %d, %lld KiB after label %d: growth %lld KiB, at most %lld allowed",
-          settledKiB, settled, finalKiB, labels, finalKiB - settledKiB, allowedGrowthKiB);
+    const qint64 allowedKiB = realBoxes ? allowedGrowthWithRealBoxesKiB : allowedGrowthKiB;
+    qInfo("%s boxes; resident memory: %lld KiB after label %d, %lld KiB after label %d: growth %lld KiB, at most %lld "
+          "allowed",
+          realBoxes ? "real" : "fake", settledKiB, settled, finalKiB, labels, finalKiB - settledKiB, allowedKiB);
     QVERIFY(settledKiB > 0 && finalKiB > 0);
 #if defined(UNDER_ADDRESS_SANITIZER)
     // The sanitizer's quarantine holds freed memory back on purpose, and its
@@ -213,7 +305,7 @@ void SoakTest::thousandLabelsInARow()
     // about the program then.
     QSKIP("resident memory is not judged under AddressSanitizer; the jobs were checked");
 #else
-    QVERIFY2(finalKiB - settledKiB <= allowedGrowthKiB,
+    QVERIFY2(finalKiB - settledKiB <= allowedKiB,
              qPrintable(QStringLiteral("grew by %1 KiB").arg(finalKiB - settledKiB)));
 #endif
 }

@@ -46,8 +46,13 @@ if [[ ! -f $desktop ]]; then
 else
   [[ $(value Exec) == "$folder/Quillstart" ]] || fail "Exec is '$(value Exec)', not $folder/Quillstart"
   [[ $(value Path) == "$folder" ]] || fail "Path is '$(value Path)', not $folder"
+  # One main category, so that a menu lists the program once.
   categories=";$(value Categories)"
-  [[ $categories == *";Office;"* && $categories == *";Utility;"* ]] || fail "Categories lack Office or Utility: $categories"
+  [[ $categories == *";Utility;"* ]] || fail "Categories lack Utility: $categories"
+  main_categories=(AudioVideo Audio Video Development Education Game Graphics Network Office Science Settings System)
+  for category in "${main_categories[@]}"; do
+    [[ $categories != *";$category;"* ]] || fail "Categories name a second main category, $category: $categories"
+  done
   icon=$(value Icon)
   [[ -n $icon ]] || fail "the desktop entry names no icon"
 fi
@@ -83,11 +88,9 @@ else
 fi
 
 if command -v desktop-file-validate >/dev/null; then
-  # Office and Utility are both main categories, which draws a hint: hints are
-  # shown, warnings and errors fail.
+  # Not a hint even: whatever the validator prints is a problem.
   report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
-  [[ -n $report ]] && echo "$report"
-  grep -qE 'error:|warning:' <<<"$report" && fail "desktop-file-validate reported problems"
+  [[ -z $report ]] || fail "desktop-file-validate printed: $report"
 else
   echo "SKIP: desktop-file-validate is not installed"
 fi

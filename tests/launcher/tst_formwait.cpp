@@ -1,16 +1,22 @@
 #include "fakes.h"
 #include "formwait.h"
 #include "messagestyle.h"
+#include "qtmessageboxes.h"
 #include "warnings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 using namespace quillet;
 
@@ -21,9 +27,11 @@ private slots:
     void cleanup() { QDir::setCurrent(startDirectory_); }
 
     void windowShowsOnlyCaptionAndLabel();
+    void mainStartedInItsDirectoryInASessionOfItsOwn();
     void mainNotStarted_data();
     void mainNotStarted();
     void tickWithoutMainShowsBoxOnceThenFinishes();
+    void realBoxShowsMarkupInTheFolderNameAsItIs();
 
 private:
     const QString startDirectory_ = QDir::currentPath();
@@ -62,6 +70,46 @@ void FormWaitTest::windowShowsOnlyCaptionAndLabel()
     QVERIFY(timer);
     QCOMPARE(timer->interval(), 100);
     QVERIFY(timer->isActive());
+}
+
+void FormWaitTest::mainStartedInItsDirectoryInASessionOfItsOwn()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString directory = temporary.filePath(QStringLiteral("it's a \"folder\" $HOME"));
+    QVERIFY(QDir().mkpath(directory));
+    // The stand-in notes its folder, its argument count, its session (field 6
+    // of its stat) and whether it ignores SIGPIPE (bit 13 of its ignored set).
+    QFile main(directory + QStringLiteral("/main"));
+    QVERIFY(main.open(QIODevice::WriteOnly));
+    main.write(R"(#!/bin/sh
+count=$#
+ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)
+{ pwd -P; echo "$count"; cut -d' ' -f6 /proc/$$/stat; echo $(( (0x$ignored >> 12) & 1 )); } > started.tmp
+mv started.tmp started.log
+)");
+    main.close();
+    QVERIFY(main.setPermissions(main.permissions() | QFileDevice::ExeOwner));
+
+    // What the launcher ignores, main need not.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const StartOutcome outcome = startMain(directory);
+    std::signal(SIGPIPE, previous);
+    QVERIFY(outcome.started);
+    QCOMPARE(outcome.program, directory + QStringLiteral("/main"));
+
+    const QString log = directory + QStringLiteral("/started.log");
+    QTRY_VERIFY(QFile::exists(log));
+    QFile written(log);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QFileInfo(directory).canonicalFilePath().toLocal8Bit());
+    QCOMPARE(lines.at(1), QByteArray("0"));
+    // Not in the launcher's session, so closing the terminal it was started
+    // from does not end main.
+    QVERIFY(lines.at(2).toLong() != long{getsid(0)});
+    QCOMPARE(lines.at(3), QByteArray("0"));
 }
 
 void FormWaitTest::mainNotStarted_data()
@@ -130,6 +178,46 @@ void FormWaitTest::tickWithoutMainShowsBoxOnceThenFinishes()
     QVERIFY(visibleWhileOpen);
     QVERIFY(!timerActiveWhileOpen);
     QVERIFY(!formwait.isVisible());
+}
+
+void FormWaitTest::realBoxShowsMarkupInTheFolderNameAsItIs()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString directory = temporary.filePath(QStringLiteral("x<b>BOLD<i>y&lt;z"));
+    QVERIFY(QDir().mkpath(directory));
+    QVERIFY(QDir::setCurrent(directory));
+
+    QtMessageBoxes boxes;
+    FormWait formwait(boxes);
+    boxes.setParent(&formwait);
+    // The box comes up on the tick; once it does, it is read and answered.
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        watch.stop();
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                text = label->text();
+                format = label->textFormat();
+            }
+        }
+        box->defaultButton()->click();
+    });
+    watch.start();
+    QSignalSpy finished(&formwait, &FormWait::finished);
+    formwait.show();
+
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY2(text.contains(QDir::currentPath() + QStringLiteral("/main")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("x<b>BOLD<i>y&lt;z/main")));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(FormWaitTest)

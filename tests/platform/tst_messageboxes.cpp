@@ -3,8 +3,12 @@
 #include "warnings.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -20,6 +24,9 @@ private slots:
     void answers_data();
     void answers();
     void textLinesJoinedByCrLf();
+    void markupInTextShownAsItIs_data();
+    void markupInTextShownAsItIs();
+    void boxesShareTheirButtonIcons();
 };
 
 void MessageBoxTest::realBoxFollowsStyle_data()
@@ -57,8 +64,9 @@ void MessageBoxTest::realBoxFollowsStyle()
     QFETCH(bool, staysOnTop);
 
     QWidget parent;
+    QtMessageBoxes boxes;
     const std::unique_ptr<QMessageBox> box(
-        QtMessageBoxes::build(QStringLiteral("text"), QStringLiteral("Title"), style, &parent));
+        boxes.build(QStringLiteral("text"), QStringLiteral("Title"), style, &parent));
     QCOMPARE(box->windowTitle(), QStringLiteral("Title"));
     QList<int> actual;
     for (QAbstractButton* button : box->buttons()) {
@@ -111,10 +119,90 @@ void MessageBoxTest::answers()
 
 void MessageBoxTest::textLinesJoinedByCrLf()
 {
+    QtMessageBoxes boxes;
     const std::unique_ptr<QMessageBox> box(
-        QtMessageBoxes::build(QStringLiteral("one\r\ntwo\r\nthree"), QStringLiteral("System Message"), 48, nullptr));
+        boxes.build(QStringLiteral("one\r\ntwo\r\nthree"), QStringLiteral("System Message"), 48, nullptr));
     QCOMPARE(box->text(), QStringLiteral("one\ntwo\nthree"));
     QCOMPARE(box->textFormat(), Qt::PlainText);
+}
+
+void MessageBoxTest::markupInTextShownAsItIs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tags and an entity in a path") << QStringLiteral("Drive /media/x<b>BOLD<i>y&lt;z is not ready");
+    QTest::newRow("whole text a rich-text document") << QStringLiteral("<html><body><h1>big</h1></body></html>");
+    QTest::newRow("entity only") << QStringLiteral("Tom &amp; Jerry &lt;3");
+    QTest::newRow("tag on a line of its own") << QStringLiteral("first line\r\n<b>second</b>");
+}
+
+void MessageBoxTest::markupInTextShownAsItIs()
+{
+    QFETCH(QString, text);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+
+    QWidget parent;
+    parent.show();
+    QtMessageBoxes boxes;
+    const std::unique_ptr<QMessageBox> box(boxes.build(text, text, StyleLauncherError, &parent));
+    // Looked at once built and again once shown, when the box lays itself out.
+    for (const bool visible : {false, true}) {
+        box->setVisible(visible);
+        QCOMPARE(box->windowTitle(), text);
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        QList<QLabel*> texts;
+        for (QLabel* label : labels) {
+            if (!label->text().isEmpty()) {
+                texts.append(label);
+            }
+        }
+        // One label says it all, and it takes nothing as markup.
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first()->text(), shown);
+        QCOMPARE(texts.first()->textFormat(), Qt::PlainText);
+        QVERIFY(box->informativeText().isEmpty());
+        QVERIFY(box->detailedText().isEmpty());
+    }
+}
+
+void MessageBoxTest::boxesShareTheirButtonIcons()
+{
+    // Buttons carry icons where the desktop's style asks for them; this style
+    // does, whatever platform the test runs on.
+    class ButtonsWithIcons final : public QProxyStyle {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returned) const override
+        {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1
+                                                               : QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    };
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(new ButtonsWithIcons);
+    const auto restoreStyle = qScopeGuard([&previousStyle] { QApplication::setStyle(previousStyle); });
+
+    QWidget parent;
+    parent.show();
+    QtMessageBoxes boxes(&parent);
+    // The icon of each kind of button, as the first box drew it.
+    QHash<int, qint64> first;
+    for (int shown = 0; shown < 3; ++shown) {
+        for (const int style : {int(StyleConfirmPrint), int(StyleMessage), int(StyleConfirmClear)}) {
+            const std::unique_ptr<QMessageBox> box(
+                boxes.build(QStringLiteral("text"), QStringLiteral("Title"), style, &parent));
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            for (QAbstractButton* button : box->buttons()) {
+                QVERIFY(!button->icon().isNull());
+                const int kind = int(box->standardButton(button));
+                const qint64 key = button->icon().cacheKey();
+                QCOMPARE(first.value(kind, key), key);
+                first.insert(kind, key);
+            }
+        }
+    }
+    QCOMPARE(first.size(), 3); // Yes, No and OK
 }
 
 QTEST_MAIN(MessageBoxTest)

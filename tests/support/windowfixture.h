@@ -10,8 +10,9 @@ namespace quillet::testing {
 
 // A window over fake boxes and volumes, started in a temporary current
 // directory, printing on the fake printer unless given another (the real CUPS
-// printer, for the tests against a print server of their own). The disclaimer
-// has been agreed to unless told otherwise.
+// printer, for the tests against a print server of their own), and showing
+// its boxes through the fake unless given others (the real ones, answered by
+// the test). The disclaimer has been agreed to unless told otherwise.
 struct WindowFixture {
     FakeBoxes boxes;
     FakePrinter printer;
@@ -24,10 +25,12 @@ struct WindowFixture {
 
     Main& open() { return open(printer); }
 
-    Main& open(Printer& with)
+    Main& open(Printer& with) { return open(with, boxes); }
+
+    Main& open(Printer& with, MessageBoxes& showingBoxes)
     {
-        window =
-            std::make_unique<Main>(Platform{boxes, with, volumes, firstStart, sheet, printerInfo, directory.path()});
+        window = std::make_unique<Main>(
+            Platform{showingBoxes, with, volumes, firstStart, sheet, printerInfo, directory.path()});
         return *window;
     }
 };
