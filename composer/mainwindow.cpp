@@ -134,8 +134,11 @@ void Main::Form_Load()
 Main::~Main()
 {
     platform_.volumes.watch({});
-    // The controls go before the window does, and their last signals must not
-    // reach the preview.
+    // The controls go after this body has run, and what they signal as they
+    // go (a list's model emptied) must not reach a window that is no longer one.
+    for (QObject* control : findChildren<QObject*>()) {
+        control->disconnect(this);
+    }
     preview_ = nullptr;
 }
 
