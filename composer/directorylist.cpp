@@ -28,8 +28,6 @@ QByteArray lastComponent(const QByteArray& path) { return path.sliced(path.lastI
 
 DirectoryList::DirectoryList(QWidget* parent)
     : QListWidget(parent)
-    , openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon))
-    , closedIcon_(style()->standardIcon(QStyle::SP_DirIcon))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
@@ -61,6 +59,13 @@ void DirectoryList::showDirectory(const QByteArray& directory, const QByteArray&
     }
     chain.prepend(volumeRoot);
 
+    // The two folder icons are looked up in the icon theme once, when first
+    // shown: the lookup is slow, and a window that never picks files needs
+    // neither.
+    if (openIcon_.isNull()) {
+        openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        closedIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+    }
     clear();
     QListWidgetItem* current = nullptr;
     for (const QByteArray& ancestor : std::as_const(chain)) {

@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 
 namespace quillet {
 
@@ -233,10 +232,10 @@ void Main::createControls()
     drivedir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     drivedir->setTextElideMode(Qt::ElideMiddle);
     {
-        QListWidgetItem probe(QStringLiteral("Xy"), drivedir);
-        probe.setIcon(drivedir->style()->standardIcon(QStyle::SP_DirIcon));
-        const int sixRows = 6 * drivedir->sizeHintForRow(0) + 2 * drivedir->frameWidth();
-        drivedir->takeItem(0);
+        // A row is as tall as its icon or its text, and the style's margin
+        // of 2 px around it.
+        const int row = std::max(drivedir->iconSize().height(), drivedir->fontMetrics().height()) + 2;
+        const int sixRows = 6 * row + 2 * drivedir->frameWidth();
         const QRect box = twips(5760, 3960, 2172, 672);
         const int fileListBottom = px(3240 + 1980);
         drivedir->setGeometry(box.x(), box.y(), box.width(), std::max(sixRows, fileListBottom - box.y()));
