@@ -11,6 +11,13 @@
 //   lp           the lp command sending the same document, as text, from
 //                its standard input to the default destination, timed from
 //                its start to its exit (it exits once the job is accepted)
+//   first print  a new process of this program printing once, timed inside
+//                it from the call to the job accepted: what the window's
+//                first label costs, libcups loaded and the first connection
+//                made (a later label costs what CupsPrinter does above)
+// CupsPrinter is a warm process and lp a new one each time, so the two are
+// not alike: the first print is the fair comparison with lp, less the
+// process's own start, which the start-up benchmark measures.
 // The order of the two turns alternates from round to round, and each turn
 // waits (untimed) until its job has been printed, so no printing overlaps
 // the next measure. Figures: median, 10th and 90th percentile.
@@ -32,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -60,12 +68,40 @@ bool waitForFile(const QString& path)
     return true;
 }
 
+quillet::LabelJob benchJob()
+{
+    // A bottom-centre label, the longest page: 41 blank lines, then the name,
+    // entries and comments.
+    quillet::LabelJob job;
+    job.column = 27;
+    job.line = 39;
+    job.diskName = QStringLiteral("BENCHMARK DISK");
+    job.entries = {QStringLiteral("AUTOEXEC"), QStringLiteral("COMMAND"), QStringLiteral("CONFIG")};
+    job.comments = {QStringLiteral("start-up"), QStringLiteral("shell"), QStringLiteral("memory")};
+    return job;
+}
+
+// In the child: one print, its time and job on standard output.
+int firstPrint()
+{
+    quillet::CupsPrinter printer;
+    QElapsedTimer timer;
+    timer.start();
+    const quillet::PrintOutcome outcome = quillet::printLabel(printer, benchJob());
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    std::printf("%d %.3f\n", outcome.status == quillet::PrintOutcome::Status::Printed ? outcome.jobId : 0, ms);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc > 1 && std::strcmp(argv[1], "--first-print") == 0) {
+        return firstPrint();
+    }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 201;
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (PrivateCups::cupsd().isEmpty() || lp.isEmpty()) {
@@ -83,14 +119,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // A bottom-centre label, the longest page: 41 blank lines, then the name,
-    // entries and comments.
-    quillet::LabelJob job;
-    job.column = 27;
-    job.line = 39;
-    job.diskName = QStringLiteral("BENCHMARK DISK");
-    job.entries = {QStringLiteral("AUTOEXEC"), QStringLiteral("COMMAND"), QStringLiteral("CONFIG")};
-    job.comments = {QStringLiteral("start-up"), QStringLiteral("shell"), QStringLiteral("memory")};
+    const quillet::LabelJob job = benchJob();
     const QByteArray document = quillet::labelDocument(quillet::labelPage(job));
     const QString title = QStringLiteral("Quillet label ") + job.diskName;
     quillet::CupsPrinter printer;
@@ -111,8 +140,18 @@ int main(int argc, char** argv)
                    : 0;
     };
 
+    const auto firstPrintIn = [&](double& ms) -> int {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-print")});
+        child.waitForFinished(30000);
+        const QList<QByteArray> answer = child.readAllStandardOutput().trimmed().split(' ');
+        ms = answer.size() == 2 ? answer.at(1).toDouble() : 0.0;
+        return answer.size() == 2 ? answer.at(0).toInt() : 0;
+    };
+
     std::vector<double> printerTimes;
     std::vector<double> lpTimes;
+    std::vector<double> firstTimes;
     constexpr int warmUp = 5;
     for (int round = -warmUp; round < rounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
@@ -130,13 +169,26 @@ int main(int argc, char** argv)
                 (printerTurn ? printerTimes : lpTimes).push_back(ms);
             }
         }
+        double firstMs = 0.0;
+        const int first = firstPrintIn(firstMs);
+        if (first == 0 || !waitForFile(cups.jobFile(first))) {
+            std::fprintf(stderr, "first print: the job was not printed\n");
+            return 1;
+        }
+        QFile::remove(cups.jobFile(first));
+        if (round >= 0) {
+            firstTimes.push_back(firstMs);
+        }
     }
 
     std::printf("Yes to job accepted, %d rounds, ms    median     p10     p90\n", rounds);
-    for (const auto& [name, times] : {std::pair{"CupsPrinter", &printerTimes}, std::pair{"lp", &lpTimes}}) {
+    for (const auto& [name, times] :
+         {std::pair{"CupsPrinter, a later label", &printerTimes},
+          std::pair{"first print of a new process", &firstTimes}, std::pair{"lp, a new process", &lpTimes}}) {
         std::printf("%-36s %7.2f %7.2f %7.2f\n", name, median(*times), percentile(*times, 0.1),
                     percentile(*times, 0.9));
     }
-    std::printf("lp takes %.1f times as long\n", median(lpTimes) / median(printerTimes));
+    std::printf("lp takes %.1f times as long as a later label, %.1f times as long as the first\n",
+                median(lpTimes) / median(printerTimes), median(lpTimes) / median(firstTimes));
     return 0;
 }
