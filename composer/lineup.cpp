@@ -96,8 +96,11 @@ QDoubleSpinBox* moveBox(const QString& name, QWidget* parent)
 
 PageMargins lineUpMargins(const PrinterGeometry& geometry, double rightMm, double downMm)
 {
+    // The page moves as a whole: what the left margin gains the right one
+    // gives up, so the width of a line (the printer's cells a line) stays.
     return {static_cast<int>(std::lround(geometry.margins.left() + rightMm * pointsPerMillimetre)),
-            static_cast<int>(std::lround(geometry.margins.top() + downMm * pointsPerMillimetre))};
+            static_cast<int>(std::lround(geometry.margins.top() + downMm * pointsPerMillimetre)),
+            static_cast<int>(std::lround(geometry.margins.right() - rightMm * pointsPerMillimetre))};
 }
 
 QString lineUpRefusal(const PrinterGeometry& geometry, PageMargins margins)
@@ -108,6 +111,10 @@ QString lineUpRefusal(const PrinterGeometry& geometry, PageMargins margins)
         return cannot + QStringLiteral("the left margin would be %1 pt, left of the paper's edge.").arg(margins.left)
                + crlf + toDo;
     }
+    if (margins.right < 0) {
+        return cannot + QStringLiteral("the right margin would be %1 pt, right of the paper's edge.").arg(margins.right)
+               + crlf + toDo;
+    }
     if (margins.top < 0) {
         return cannot + QStringLiteral("the top margin would be %1 pt, above the paper's edge.").arg(margins.top) + crlf
                + toDo;
@@ -115,6 +122,7 @@ QString lineUpRefusal(const PrinterGeometry& geometry, PageMargins margins)
     PrinterGeometry moved = geometry;
     moved.margins.setLeft(margins.left);
     moved.margins.setTop(margins.top);
+    moved.margins.setRight(margins.right);
     const SheetFit fit = layOutOnSheet(alignmentPage(), moved, sheetLabelOfPosition(labelCount - 1)).fit;
     if (fit.verdict == Fit::CannotTell) {
         return cannot + QStringLiteral("those margins leave no room to print.") + crlf + toDo;
@@ -315,11 +323,13 @@ void LineUp::showMove()
     downInches->setText(inches(downBox->value()));
     const PageMargins margins = lineUpMargins(current, rightBox->value(), downBox->value());
     const auto points = [](double value) { return QString::number(std::round(value * 10.0) / 10.0); };
-    resultText->setText(QStringLiteral("Save sets the margins to left %1 pt, top %2 pt (from %3 pt, %4 pt now), in "
-                                       "whole points as the printer reads them.")
-                            .arg(margins.left)
-                            .arg(margins.top)
-                            .arg(points(current.margins.left()), points(current.margins.top())));
+    resultText->setText(
+        QStringLiteral("Save sets the margins to left %1 pt, top %2 pt, right %3 pt (from %4 pt, %5 pt, "
+                       "%6 pt now), in whole points as the printer reads them.")
+            .arg(margins.left)
+            .arg(margins.top)
+            .arg(margins.right)
+            .arg(points(current.margins.left()), points(current.margins.top()), points(current.margins.right())));
 }
 
 void LineUp::fitHeight()
@@ -357,7 +367,7 @@ void LineUp::save()
         return;
     }
     setBusy(true);
-    const OptionsOutcome outcome = info.setPageOffsets(current.printer, margins.left, margins.top);
+    const OptionsOutcome outcome = info.setPageOffsets(current.printer, margins.left, margins.top, margins.right);
     setBusy(false);
     if (outcome.status != OptionsOutcome::Status::Saved) {
         boxes.show(offsetsMessage(outcome), title, StyleMessage);
@@ -370,7 +380,7 @@ void LineUp::save()
 void LineUp::reset()
 {
     setBusy(true);
-    const OptionsOutcome outcome = info.setPageOffsets(current.printer, std::nullopt, std::nullopt);
+    const OptionsOutcome outcome = info.setPageOffsets(current.printer, std::nullopt, std::nullopt, std::nullopt);
     setBusy(false);
     if (outcome.status != OptionsOutcome::Status::Saved) {
         boxes.show(offsetsMessage(outcome), title, StyleMessage);

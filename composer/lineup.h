@@ -28,6 +28,7 @@ class MessageBoxes;
 struct PageMargins {
     int left = 0;
     int top = 0;
+    int right = 0; // lowered as far as the print moves right, so a line keeps its cells
     friend bool operator==(const PageMargins&, const PageMargins&) = default;
 };
 

@@ -206,7 +206,8 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::optional<int> top, int timeoutMs)
+OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::optional<int> top,
+                       std::optional<int> right, int timeoutMs)
 {
     OptionsOutcome outcome;
     outcome.printer = printer;
@@ -256,6 +257,7 @@ OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::opt
     };
     setOption("page-left", left);
     setOption("page-top", top);
+    setOption("page-right", right);
     // The list marks as the default the server's, or the one LPDEST names,
     // which cupsSetDests2 would then write into the file as the user's own:
     // the file keeps the default it names, or none.
@@ -309,10 +311,11 @@ PrinterGeometry CupsPrinterInfo::defaultGeometry()
     return geometry;
 }
 
-OptionsOutcome CupsPrinterInfo::setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top)
+OptionsOutcome CupsPrinterInfo::setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
+                                               std::optional<int> right)
 {
     OptionsOutcome outcome;
-    runWhileEventsGoOn([&] { outcome = saveNow(printer, left, top, timeoutMs_); });
+    runWhileEventsGoOn([&] { outcome = saveNow(printer, left, top, right, timeoutMs_); });
     return outcome;
 }
 

@@ -29,7 +29,8 @@ class CupsPrinterInfo final : public PrinterInfo {
 public:
     explicit CupsPrinterInfo(int timeoutMs = 3000);
     PrinterGeometry defaultGeometry() override;
-    OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top) override;
+    OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
+                                  std::optional<int> right) override;
 
 private:
     int timeoutMs_;

@@ -35,11 +35,12 @@ public:
     // nothing can be told, `unknown` says why.
     virtual PrinterGeometry defaultGeometry() = 0;
 
-    // Sets (or, with nullopt, removes) the user's page-left and page-top
-    // options for `printer`, in whole points, keeping every other option of
-    // every printer exactly; the user's options file is either as before or
-    // fully updated.
-    virtual OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top) = 0;
+    // Sets (or, with nullopt, removes) the user's page-left, page-top and
+    // page-right options for `printer`, in whole points, keeping every other
+    // option of every printer exactly; the user's options file is either as
+    // before or fully updated.
+    virtual OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
+                                          std::optional<int> right) = 0;
 };
 
 } // namespace quillet

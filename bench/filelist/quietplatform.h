@@ -50,7 +50,10 @@ public:
 class NoPrinterInfo final : public PrinterInfo {
 public:
     PrinterGeometry defaultGeometry() override { return PrinterGeometry::unknownBecause(Unknown::NoPrinter); }
-    OptionsOutcome setPageOffsets(const QString&, std::optional<int>, std::optional<int>) override { return {}; }
+    OptionsOutcome setPageOffsets(const QString&, std::optional<int>, std::optional<int>, std::optional<int>) override
+    {
+        return {};
+    }
 };
 
 } // namespace quillet::bench

@@ -120,13 +120,18 @@ void LineUpTest::savesTheMoveInWholePoints_data()
     QTest::addColumn<double>("down");
     QTest::addColumn<int>("newLeft");
     QTest::addColumn<int>("newTop");
-    QTest::newRow("a quarter inch up: top 36 pt to 18") << 18.0 << 36.0 << 0.0 << -6.35 << 18 << 18;
-    QTest::newRow("a millimetre down is 2.83 pt: 38.83 rounds up to 39") << 18.0 << 36.0 << 0.0 << 1.0 << 18 << 39;
+    QTest::addColumn<int>("newRight");
+    QTest::newRow("a quarter inch up: top 36 pt to 18") << 18.0 << 36.0 << 0.0 << -6.35 << 18 << 18 << 18;
+    QTest::newRow("a millimetre down is 2.83 pt: 38.83 rounds up to 39")
+        << 18.0 << 36.0 << 0.0 << 1.0 << 18 << 39 << 18;
     QTest::newRow("half a millimetre down is 1.42 pt: 19.42 rounds down to 19")
-        << 18.0 << 18.0 << 0.0 << 0.5 << 18 << 19;
-    QTest::newRow("1.5 mm left is 4.25 pt: 13.75 rounds up to 14") << 18.0 << 18.0 << -1.5 << 0.0 << 14 << 18;
-    QTest::newRow("from margins of a fraction: the sum is rounded") << 14.17 << 14.17 << 0.0 << 1.5 << 14 << 18;
-    QTest::newRow("no move saves the margins as they are") << 18.0 << 36.0 << 0.0 << 0.0 << 18 << 36;
+        << 18.0 << 18.0 << 0.0 << 0.5 << 18 << 19 << 18;
+    QTest::newRow("1.5 mm left is 4.25 pt: 13.75 rounds up to 14, the right margin gains as much")
+        << 18.0 << 18.0 << -1.5 << 0.0 << 14 << 18 << 22;
+    QTest::newRow("2 mm right is 5.67 pt: the right margin gives it up, a line keeps its 80 cells")
+        << 18.0 << 18.0 << 2.0 << 0.0 << 24 << 18 << 12;
+    QTest::newRow("from margins of a fraction: the sum is rounded") << 14.17 << 14.17 << 0.0 << 1.5 << 14 << 18 << 18;
+    QTest::newRow("no move saves the margins as they are") << 18.0 << 36.0 << 0.0 << 0.0 << 18 << 36 << 18;
 }
 
 void LineUpTest::savesTheMoveInWholePoints()
@@ -137,6 +142,7 @@ void LineUpTest::savesTheMoveInWholePoints()
     QFETCH(double, down);
     QFETCH(int, newLeft);
     QFETCH(int, newTop);
+    QFETCH(int, newRight);
     LineUpFixture fixture;
     fixture.info.geometry.margins.setLeft(left);
     fixture.info.geometry.margins.setTop(top);
@@ -145,13 +151,15 @@ void LineUpTest::savesTheMoveInWholePoints()
     fixture.down()->setValue(down);
 
     // What Save will write is shown before it is pressed.
-    QVERIFY2(fixture.text("lblLineUpResult").contains(QStringLiteral("left %1 pt, top %2 pt").arg(newLeft).arg(newTop)),
+    QVERIFY2(fixture.text("lblLineUpResult")
+                 .contains(QStringLiteral("left %1 pt, top %2 pt, right %3 pt").arg(newLeft).arg(newTop).arg(newRight)),
              qPrintable(fixture.text("lblLineUpResult")));
     fixture.saveButton()->click();
     QCOMPARE(fixture.info.offsets.size(), 1);
     QCOMPARE(fixture.info.offsets.at(0).printer, QStringLiteral("Labels-PDF"));
     QCOMPARE(fixture.info.offsets.at(0).left, std::optional<int>(newLeft));
     QCOMPARE(fixture.info.offsets.at(0).top, std::optional<int>(newTop));
+    QCOMPARE(fixture.info.offsets.at(0).right, std::optional<int>(newRight));
     QVERIFY(fixture.boxes.shown.isEmpty());
     QCOMPARE(fixture.changed->size(), 1);
     QVERIFY(!window.isVisible());
@@ -178,13 +186,8 @@ void LineUpTest::refusesAMoveThatLeavesTheSheet_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("left margin below 0") << -7.0 << 0.0 << QStringLiteral("the left margin would be -2 pt");
     QTest::newRow("top margin below 0") << 0.0 << -13.0 << QStringLiteral("the top margin would be -1 pt");
-    // The right label's last cell is the 80th of a line, which the printer's
-    // 18 pt right margin leaves no room to move.
-    QTest::newRow("the bottom-right label past the right margin")
-        << 0.5 << 0.0
-        << QStringLiteral("BOTTOM RIGHT label's lines would run 0.01 in (0.4 mm) past the printer's right margin.\r\n"
-                          "To move the print right, first lower the printer's right margin (lpoptions -p Labels-PDF "
-                          "-o page-right=17)");
+    // 7 mm is 19.8 pt: more than the 18 pt right margin can give up.
+    QTest::newRow("right margin below 0") << 7.0 << 0.0 << QStringLiteral("the right margin would be -2 pt");
     // 30 mm is 85 pt: from a top margin of 121 the 53 lines end 1 pt below
     // the printer's bottom margin at 756.
     QTest::newRow("the bottom-right label onto a second page")

@@ -368,7 +368,7 @@ void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
     QElapsedTimer clock;
     clock.start();
     const PrinterGeometry geometry = impatient.defaultGeometry();
-    const OptionsOutcome saved = impatient.setPageOffsets(pdfQueue, 18, 18);
+    const OptionsOutcome saved = impatient.setPageOffsets(pdfQueue, 18, 18, std::nullopt);
     const qint64 took = clock.elapsed();
     qputenv("CUPS_SERVER", privateServer);
     ::close(listener);
@@ -382,24 +382,26 @@ void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
 
 void CupsPrinterInfoTest::savedOffsetsMoveTheGeometryAndResetRemovesThem()
 {
-    OptionsOutcome outcome = info.setPageOffsets(pdfQueue, 36, 18);
+    OptionsOutcome outcome = info.setPageOffsets(pdfQueue, 36, 18, 12);
     QCOMPARE(outcome.status, OptionsOutcome::Status::Saved);
     QCOMPARE(outcome.printer, pdfQueue);
     Options shown = shownOptions(pdfQueue);
     QCOMPARE(shown.value(QStringLiteral("page-left")), QStringLiteral("36"));
     QCOMPARE(shown.value(QStringLiteral("page-top")), QStringLiteral("18"));
-    QCOMPARE(info.defaultGeometry().margins, QMarginsF(36, 18, 18, 36));
+    QCOMPARE(shown.value(QStringLiteral("page-right")), QStringLiteral("12"));
+    QCOMPARE(info.defaultGeometry().margins, QMarginsF(36, 18, 12, 36));
 
     // Only the top one moved back: the left stays.
-    outcome = info.setPageOffsets(pdfQueue, 36, std::nullopt);
+    outcome = info.setPageOffsets(pdfQueue, 36, std::nullopt, std::nullopt);
     QCOMPARE(outcome.status, OptionsOutcome::Status::Saved);
     QCOMPARE(info.defaultGeometry().margins, QMarginsF(36, 36, 18, 36));
 
-    outcome = info.setPageOffsets(pdfQueue, std::nullopt, std::nullopt);
+    outcome = info.setPageOffsets(pdfQueue, std::nullopt, std::nullopt, std::nullopt);
     QCOMPARE(outcome.status, OptionsOutcome::Status::Saved);
     shown = shownOptions(pdfQueue);
     QVERIFY(!shown.contains(QStringLiteral("page-left")));
     QVERIFY(!shown.contains(QStringLiteral("page-top")));
+    QVERIFY(!shown.contains(QStringLiteral("page-right")));
     QCOMPARE(info.defaultGeometry().margins, letterMargins);
 }
 
@@ -430,7 +432,7 @@ void CupsPrinterInfoTest::savingKeepsEveryOtherOptionAndTheUsersDefault()
     if (!lpdest.isEmpty()) {
         qputenv("LPDEST", lpdest);
     }
-    const OptionsOutcome saved = info.setPageOffsets(pdfQueue, std::nullopt, 18);
+    const OptionsOutcome saved = info.setPageOffsets(pdfQueue, std::nullopt, 18, std::nullopt);
     qunsetenv("LPDEST");
     QCOMPARE(saved.status, OptionsOutcome::Status::Saved);
     Options pdf = shownOptions(pdfQueue);
@@ -445,7 +447,8 @@ void CupsPrinterInfoTest::savingKeepsEveryOtherOptionAndTheUsersDefault()
     QCOMPARE(shownOptions(rawQueue + QStringLiteral("/narrow")).value(QStringLiteral("cpi")), QStringLiteral("17"));
     QCOMPARE(defaultLines(), defaults);
 
-    QCOMPARE(info.setPageOffsets(pdfQueue, std::nullopt, std::nullopt).status, OptionsOutcome::Status::Saved);
+    QCOMPARE(info.setPageOffsets(pdfQueue, std::nullopt, std::nullopt, std::nullopt).status,
+             OptionsOutcome::Status::Saved);
     pdf = shownOptions(pdfQueue);
     QVERIFY(!pdf.contains(QStringLiteral("page-top")));
     QCOMPARE(pdf.value(QStringLiteral("cpi")), QStringLiteral("12"));
@@ -507,7 +510,7 @@ void CupsPrinterInfoTest::faultLeavesTheFileAsItWas()
                 QSKIP("cannot run as the nobody user");
             }
         }
-        outcome = info.setPageOffsets(printer, std::nullopt, 18);
+        outcome = info.setPageOffsets(printer, std::nullopt, 18, std::nullopt);
     }
     limit.reset();
 

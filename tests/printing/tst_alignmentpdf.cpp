@@ -124,7 +124,7 @@ void AlignmentPdfTest::marksLandWhereTheModelSays()
 
     // The offsets set, and the geometry read, as the program does.
     CupsPrinterInfo info;
-    QCOMPARE(info.setPageOffsets(queue, std::nullopt, top).status, OptionsOutcome::Status::Saved);
+    QCOMPARE(info.setPageOffsets(queue, std::nullopt, top, std::nullopt).status, OptionsOutcome::Status::Saved);
     const PrinterGeometry geometry = info.defaultGeometry();
     QVERIFY(!geometry.unknown);
     QCOMPARE(geometry.margins.top(), top.value_or(36));

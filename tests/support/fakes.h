@@ -128,12 +128,14 @@ public:
         ++asked;
         return geometry;
     }
-    OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top) override
+    OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
+                                  std::optional<int> right) override
     {
-        offsets.append({printer, left, top});
+        offsets.append({printer, left, top, right});
         if (outcome.status == OptionsOutcome::Status::Saved) {
             geometry.margins.setLeft(left.value_or(18));
             geometry.margins.setTop(top.value_or(36));
+            geometry.margins.setRight(right.value_or(18));
         }
         OptionsOutcome answer = outcome;
         answer.printer = printer;
@@ -144,6 +146,7 @@ public:
         QString printer;
         std::optional<int> left;
         std::optional<int> top;
+        std::optional<int> right;
     };
     // The private PDF printer's: Letter, 0.25 in left, 0.5 in top, 10 cpi, 6 lpi.
     PrinterGeometry geometry = [] {
