@@ -47,7 +47,7 @@ void Main::setShown(const std::vector<QWidget*>& controls, bool shown)
     }
 }
 
-bool Main::preparePicker()
+bool Main::preparePicker(const QString& start)
 {
     // The picker's lists are hidden until first needed, and reading volumes
     // and a directory (perhaps a big one) would only slow the start.
@@ -56,7 +56,7 @@ bool Main::preparePicker()
     }
     pickerPrepared_ = true;
     fillDrives();
-    showDirectory(platform_.currentDirectory);
+    showDirectory(start);
     return true;
 }
 
@@ -174,7 +174,7 @@ void Main::enterFilePickingMode()
 {
     // The volumes are read each time the picker opens: a disk may have come
     // or gone since.
-    if (!preparePicker()) {
+    if (!preparePicker(platform_.currentDirectory)) {
         volumesChanged();
     }
     // While the picker shows, the drive list follows the mount table.
@@ -373,6 +373,11 @@ bool Main::send(const std::function<PrintOutcome()>& print)
 
 void Main::cmdprint_Click()
 {
+    // Print is out of reach while a job is on its way, but the Preview's
+    // Print and the menu could still come here then.
+    if (printing_) {
+        return;
+    }
     showChecklist();
 
     const QString question =
@@ -401,6 +406,9 @@ void Main::cmdprint_Click()
 
 void Main::mnualign_Click()
 {
+    if (printing_) {
+        return;
+    }
     showChecklist();
     send([this] { return printAlignmentPage(platform_.printer); });
 }
@@ -550,12 +558,10 @@ void Main::cmdreset_Click()
     }
     files->clear();
     ndisk->clear();
-    preparePicker();
-    {
-        const QSignalBlocker block(drive);
-        selectDrive(rootVolume);
+    // The root volume in the drive list and its root in the lists, read once.
+    if (!preparePicker(rootVolume)) {
+        showDirectory(rootVolume);
     }
-    showDirectory(rootVolume);
     for (QLineEdit* comment : txtcomm1) {
         comment->clear();
     }

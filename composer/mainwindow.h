@@ -144,8 +144,8 @@ private:
     std::vector<QWidget*> disclaimerControls() const;
     std::vector<QWidget*> sheetControls() const;
 
-    // Reads the volumes and the start directory the first time; false after.
-    bool preparePicker();
+    // Reads the volumes and shows `start` the first time; false after.
+    bool preparePicker(const QString& start);
     void fillDrives();
     // The mount table changed: the drive list shows what is mounted now.
     void volumesChanged();

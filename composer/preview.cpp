@@ -256,8 +256,9 @@ void Preview::setPrinterGeometry(const PrinterGeometry& printer)
 
 void Preview::setUsed(std::bitset<SheetGeometry::labelCount> used)
 {
+    // Which labels are used changes the drawing, not where the text lands.
     usedPositions = used;
-    redraw();
+    showUsed();
 }
 
 void Preview::redraw()
@@ -266,18 +267,22 @@ void Preview::redraw()
     const PrinterGeometry shown = geometry.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
     current.chosen = sheetLabelOfPosition(position);
     current.layout = layOutOnSheet(page, shown, current.chosen, *current.sheet);
-    current.used.reset();
-    for (int i = 0; i < SheetGeometry::labelCount; ++i) {
-        current.used.set(static_cast<std::size_t>(sheetLabelOfPosition(i)),
-                         usedPositions.test(static_cast<std::size_t>(i)));
-    }
-
     if (geometry) {
         fitText->setText(fitSentence(current.layout.fit, shown, *current.sheet));
         printerText->setText(quillet::printerLine(shown));
     } else {
         fitText->setText(QStringLiteral("Cannot tell: waiting for the print server to answer."));
         printerText->setText(QStringLiteral("Asking the print server…"));
+    }
+    showUsed();
+}
+
+void Preview::showUsed()
+{
+    current.used.reset();
+    for (int i = 0; i < SheetGeometry::labelCount; ++i) {
+        current.used.set(static_cast<std::size_t>(sheetLabelOfPosition(i)),
+                         usedPositions.test(static_cast<std::size_t>(i)));
     }
     const bool used = usedPositions.test(static_cast<std::size_t>(position));
     labelCaption->setText(positionName(position)

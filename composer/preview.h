@@ -85,6 +85,8 @@ signals:
 
 private:
     void redraw();
+    // The used labels and the caption, on the layout as it is.
+    void showUsed();
 
     QStringList page;
     int position = 0;
