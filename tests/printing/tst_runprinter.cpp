@@ -4,6 +4,7 @@
 // job becomes one PDF in the labels folder, and each of the nine labels of a
 // sheet lands wholly inside its place on a 3 x 3 diskette sheet on Letter.
 
+#include "fulllabel.h"
 #include "labelpage.h"
 #include "privatecups.h"
 #include "sheetpositions.h"
@@ -59,21 +60,6 @@ QRectF labelBox(const Position& position)
 {
     return {firstColumnLeft + position.sheetColumn * labelSide, firstRowTop + position.sheetRow * rowPitch, labelSide,
             labelSide};
-}
-
-// The fullest label: a 20-character name, ten entries, ten 15-character
-// comments, every line to the label's right edge.
-LabelJob fullLabel(const Position& position)
-{
-    LabelJob job;
-    job.column = position.column;
-    job.line = position.line;
-    job.diskName = QStringLiteral("BACKUP DISK 12 OF 20");
-    for (std::size_t i = 0; i < job.entries.size(); ++i) {
-        job.entries.at(i) = QStringLiteral("FILE%1.W").arg(i + 1, 2, 10, QLatin1Char('0'));
-        job.comments.at(i) = QStringLiteral("comment line %1").arg(i + 1, 2, 10, QLatin1Char('0'));
-    }
-    return job;
 }
 
 bool writeFile(const QString& path, const QByteArray& content)
@@ -305,7 +291,7 @@ void RunPrinterTest::everyLabelLiesInsideItsPlaceOnTheSheet()
                         QStringLiteral("for f do lp -- \"$f\" >/dev/null || exit 1; done"), QStringLiteral("sh")};
     for (const Position& position : positions) {
         const QString file = dir->filePath(QString::fromLatin1(position.name) + QStringLiteral(".txt"));
-        QVERIFY(writeFile(file, labelDocument(labelPage(fullLabel(position)))));
+        QVERIFY(writeFile(file, labelDocument(labelPage(fullLabel(position.column, position.line)))));
         command += file;
     }
     const int status = runPrinter(command);
@@ -323,7 +309,7 @@ void RunPrinterTest::everyLabelLiesInsideItsPlaceOnTheSheet()
         QVERIFY2(pdf.read, qPrintable(pdf.error));
         QCOMPARE(pdf.pages, 1);
         const QRectF label = labelBox(position);
-        const LabelCheck check = checkLabel(pdf, labelPage(fullLabel(position)), label);
+        const LabelCheck check = checkLabel(pdf, labelPage(fullLabel(position.column, position.line)), label);
         const QString where =
             QLatin1String(position.name) + QStringLiteral(" label (") + describe(label) + QStringLiteral("): ");
         for (const QString& mismatch : check.mismatches) {
