@@ -1,9 +1,9 @@
-#include "cupsprinter.h"
-#include "cupsprinterinfo.h"
-#include "mainwindow.h"
-#include "qtmessageboxes.h"
-#include "settingsfirststart.h"
-#include "storagevolumes.h"
+#include "composer/mainwindow.h"
+#include "platform/cupsprinter.h"
+#include "platform/cupsprinterinfo.h"
+#include "platform/qtmessageboxes.h"
+#include "platform/settingsfirststart.h"
+#include "platform/storagevolumes.h"
 
 #include <QApplication>
 #include <QDir>

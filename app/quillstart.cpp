@@ -1,5 +1,5 @@
-#include "formwait.h"
-#include "qtmessageboxes.h"
+#include "launcher/formwait.h"
+#include "platform/qtmessageboxes.h"
 
 #include <QApplication>
 

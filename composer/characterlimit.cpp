@@ -1,4 +1,4 @@
-#include "characterlimit.h"
+#include "composer/characterlimit.h"
 
 namespace quillet {
 

@@ -1,6 +1,6 @@
-#include "directorylist.h"
+#include "composer/directorylist.h"
 
-#include "directory.h"
+#include "platform/directory.h"
 
 #include <QDir>
 #include <QFile>

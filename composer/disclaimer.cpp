@@ -1,6 +1,6 @@
-#include "disclaimer.h"
+#include "composer/disclaimer.h"
 
-#include "messagetext.h"
+#include "printing/messagetext.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "drivelist.h"
+#include "composer/drivelist.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "entrylist.h"
+#include "composer/entrylist.h"
 
 #include <algorithm>
 #include <cstdint>

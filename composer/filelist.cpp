@@ -1,6 +1,6 @@
-#include "filelist.h"
+#include "composer/filelist.h"
 
-#include "directory.h"
+#include "platform/directory.h"
 
 #include <QFile>
 #include <QItemSelectionModel>

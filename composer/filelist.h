@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrylist.h"
+#include "composer/entrylist.h"
 
 #include <QByteArray>
 #include <QListView>

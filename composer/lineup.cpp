@@ -1,12 +1,12 @@
-#include "lineup.h"
+#include "composer/lineup.h"
 
-#include "alignmentpage.h"
-#include "labelorder.h"
-#include "labelpositions.h"
-#include "messagestyle.h"
-#include "messagetext.h"
-#include "platform.h"
-#include "sheetlayout.h"
+#include "platform/messagestyle.h"
+#include "platform/platform.h"
+#include "printing/alignmentpage.h"
+#include "printing/labelpositions.h"
+#include "printing/messagetext.h"
+#include "sheet/labelorder.h"
+#include "sheet/sheetlayout.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>

@@ -9,8 +9,8 @@
 // It knows nothing of the main window: it is given the print server's seam
 // and the message boxes, and says when the offsets changed.
 
-#include "printergeometry.h"
-#include "printerinfo.h"
+#include "sheet/printergeometry.h"
+#include "sheet/printerinfo.h"
 
 #include <QDialog>
 

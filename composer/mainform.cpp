@@ -2,16 +2,16 @@
 // (in twips, as the form gives them), their accessible names and the tab
 // order. What the window does is in mainwindow.cpp.
 
-#include "appicon.h"
-#include "characterlimit.h"
-#include "directorylist.h"
-#include "drivelist.h"
-#include "entrylist.h"
-#include "filelist.h"
-#include "form.h"
-#include "labelpositions.h"
-#include "mainwindow.h"
-#include "positionbutton.h"
+#include "composer/characterlimit.h"
+#include "composer/directorylist.h"
+#include "composer/drivelist.h"
+#include "composer/entrylist.h"
+#include "composer/filelist.h"
+#include "composer/mainwindow.h"
+#include "composer/positionbutton.h"
+#include "look/appicon.h"
+#include "look/form.h"
+#include "printing/labelpositions.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,24 +1,24 @@
 // What the window Main does: its modes and its handlers. How it looks is in
 // mainform.cpp.
 
-#include "mainwindow.h"
+#include "composer/mainwindow.h"
 
-#include "alignmentpage.h"
-#include "directory.h"
-#include "directorylist.h"
-#include "disclaimer.h"
-#include "entrylist.h"
-#include "entryname.h"
-#include "filelist.h"
-#include "form.h"
-#include "labelorder.h"
-#include "labelpositions.h"
-#include "lineup.h"
-#include "messagestyle.h"
-#include "messagetext.h"
-#include "preview.h"
-#include "printcommand.h"
-#include "printerinfo.h"
+#include "composer/directorylist.h"
+#include "composer/disclaimer.h"
+#include "composer/entrylist.h"
+#include "composer/entryname.h"
+#include "composer/filelist.h"
+#include "composer/lineup.h"
+#include "composer/preview.h"
+#include "look/form.h"
+#include "platform/directory.h"
+#include "platform/messagestyle.h"
+#include "printing/alignmentpage.h"
+#include "printing/labelpositions.h"
+#include "printing/messagetext.h"
+#include "printing/printcommand.h"
+#include "sheet/labelorder.h"
+#include "sheet/printerinfo.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -10,11 +10,11 @@
 // Modes only change which controls are visible: compose mode and file-picking
 // mode share the comment area; disclaimer mode lies over either.
 
-#include "labelpage.h"
-#include "platform.h"
-#include "positionbutton.h"
-#include "printer.h"
-#include "sheetstate.h"
+#include "composer/positionbutton.h"
+#include "platform/platform.h"
+#include "printing/labelpage.h"
+#include "printing/printer.h"
+#include "sheet/sheetstate.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "positionbutton.h"
+#include "composer/positionbutton.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -1,7 +1,7 @@
-#include "preview.h"
+#include "composer/preview.h"
 
-#include "labelorder.h"
-#include "labelpositions.h"
+#include "printing/labelpositions.h"
+#include "sheet/labelorder.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

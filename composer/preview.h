@@ -8,9 +8,9 @@
 //     -> the "Sheet" drawing, the enlarged label, the "Fit" and "Printer" lines
 // Every view draws the same scene, so a drawing and the verdict cannot disagree.
 
-#include "printergeometry.h"
-#include "sheetgeometry.h"
-#include "sheetlayout.h"
+#include "sheet/printergeometry.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetlayout.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -15,7 +15,7 @@
 //   - nothing crashes or trips the address and undefined-behaviour checks.
 // A broken rule prints the job and aborts, so libFuzzer keeps the input.
 
-#include "labelpage.h"
+#include "printing/labelpage.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "formwait.h"
+#include "launcher/formwait.h"
 
-#include "appicon.h"
-#include "form.h"
-#include "messagestyle.h"
-#include "messagetext.h"
+#include "look/appicon.h"
+#include "look/form.h"
+#include "platform/messagestyle.h"
+#include "printing/messagetext.h"
 
 #include <QDir>
 #include <QFileInfo>

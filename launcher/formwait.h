@@ -7,7 +7,7 @@
 // startMain() does the starting on its own, so it can be tested without the
 // window.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QString>
 #include <QWidget>

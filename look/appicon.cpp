@@ -1,4 +1,4 @@
-#include "appicon.h"
+#include "look/appicon.h"
 
 #include <QImage>
 #include <QResource>

@@ -1,4 +1,4 @@
-#include "form.h"
+#include "look/form.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "cupsapi.h"
+#include "platform/cupsapi.h"
 
 #include <QEventLoop>
 #include <QLibrary>

@@ -1,6 +1,6 @@
-#include "cupsprinter.h"
+#include "platform/cupsprinter.h"
 
-#include "cupsapi.h"
+#include "platform/cupsapi.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "cupsprinterinfo.h"
+#include "platform/cupsprinterinfo.h"
 
-#include "cupsapi.h"
+#include "platform/cupsapi.h"
 
 #include <QDir>
 #include <QFile>

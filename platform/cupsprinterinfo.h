@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printerinfo.h"
+#include "sheet/printerinfo.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-#include "messagestyle.h"
+#include "platform/messagestyle.h"
 
 namespace quillet {
 

@@ -1,6 +1,6 @@
-#include "qtmessageboxes.h"
+#include "platform/qtmessageboxes.h"
 
-#include "messagestyle.h"
+#include "platform/messagestyle.h"
 
 #include <QIcon>
 #include <QMessageBox>

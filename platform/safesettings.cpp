@@ -1,4 +1,4 @@
-#include "safesettings.h"
+#include "platform/safesettings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "settingsfirststart.h"
+#include "platform/settingsfirststart.h"
 
-#include "safesettings.h"
+#include "platform/safesettings.h"
 
 namespace quillet {
 

@@ -1,6 +1,6 @@
-#include "storagevolumes.h"
+#include "platform/storagevolumes.h"
 
-#include "directory.h"
+#include "platform/directory.h"
 
 #include <QFile>
 #include <QSocketNotifier>

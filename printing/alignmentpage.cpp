@@ -1,7 +1,7 @@
-#include "alignmentpage.h"
+#include "printing/alignmentpage.h"
 
-#include "labelpage.h"
-#include "labelpositions.h"
+#include "printing/labelpage.h"
+#include "printing/labelpositions.h"
 
 #include <algorithm>
 

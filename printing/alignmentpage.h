@@ -7,7 +7,7 @@
 // page from where the labels are.
 //   labelPositions -> alignmentPage() -> lines -> labelDocument() -> one job
 
-#include "printer.h"
+#include "printing/printer.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "labelpage.h"
+#include "printing/labelpage.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "labelpositions.h"
+#include "printing/labelpositions.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-#include "printcommand.h"
+#include "printing/printcommand.h"
 
 namespace quillet {
 

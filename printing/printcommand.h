@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labelpage.h"
-#include "printer.h"
+#include "printing/labelpage.h"
+#include "printing/printer.h"
 
 namespace quillet {
 

@@ -1,5 +1,5 @@
-#include "messagetext.h"
-#include "printer.h"
+#include "printing/messagetext.h"
+#include "printing/printer.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-#include "printergeometry.h"
+#include "sheet/printergeometry.h"
 
 #include <cmath>
 

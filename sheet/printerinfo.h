@@ -6,7 +6,7 @@
 // its own with a short timeout while the caller's events go on; tests pass
 // fakes.
 
-#include "printergeometry.h"
+#include "sheet/printergeometry.h"
 
 #include <optional>
 

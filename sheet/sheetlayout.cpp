@@ -1,4 +1,4 @@
-#include "sheetlayout.h"
+#include "sheet/sheetlayout.h"
 
 #include <algorithm>
 #include <cmath>

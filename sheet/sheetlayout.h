@@ -7,8 +7,8 @@
 // A drawing of the sheet draws what layOutOnSheet returns, so the drawing and
 // the verdict cannot disagree. Nothing here asks the print server.
 
-#include "printergeometry.h"
-#include "sheetgeometry.h"
+#include "sheet/printergeometry.h"
+#include "sheet/sheetgeometry.h"
 
 #include <QChar>
 #include <QList>

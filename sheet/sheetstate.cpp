@@ -1,4 +1,4 @@
-#include "sheetstate.h"
+#include "sheet/sheetstate.h"
 
 namespace quillet {
 

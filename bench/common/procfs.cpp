@@ -1,4 +1,4 @@
-#include "procfs.h"
+#include "bench/common/procfs.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "stats.h"
+#include "bench/common/stats.h"
 
 #include <algorithm>
 #include <cstddef>

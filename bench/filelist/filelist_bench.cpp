@@ -22,12 +22,12 @@
 // characters and terminating zero (2 bytes each), the string's 16-byte
 // header and the 24-byte QString in the list; malloc's rounding not counted.
 
-#include "directory.h"
-#include "filelist.h"
-#include "mainwindow.h"
-#include "procfs.h"
-#include "quietplatform.h"
-#include "stats.h"
+#include "bench/common/procfs.h"
+#include "bench/common/stats.h"
+#include "bench/filelist/quietplatform.h"
+#include "composer/filelist.h"
+#include "composer/mainwindow.h"
+#include "platform/directory.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -5,9 +5,9 @@
 // of the run (the directory was not shown), so the boxes keep what they were
 // asked to show for the benchmark to report.
 
-#include "platform.h"
-#include "printer.h"
-#include "printerinfo.h"
+#include "platform/platform.h"
+#include "printing/printer.h"
+#include "sheet/printerinfo.h"
 
 #include <QStringList>
 

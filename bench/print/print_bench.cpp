@@ -22,11 +22,11 @@
 // waits (untimed) until its job has been printed, so no printing overlaps
 // the next measure. Figures: median, 10th and 90th percentile.
 
-#include "cupsprinter.h"
-#include "labelpage.h"
-#include "printcommand.h"
-#include "privatecups.h"
-#include "stats.h"
+#include "bench/common/stats.h"
+#include "platform/cupsprinter.h"
+#include "printing/labelpage.h"
+#include "printing/printcommand.h"
+#include "tests/cups/privatecups.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -6,8 +6,8 @@
 //   spawn       starting the programs and ending whatever they leave
 // The statistics are the ones all benchmarks share (bench/common/stats.h).
 
-#include "pairs.h"
-#include "spawn.h"
+#include "bench/startup/pairs.h"
+#include "bench/startup/spawn.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,9 +1,9 @@
-#include "pairs.h"
+#include "bench/startup/pairs.h"
 
-#include "procfs.h"
-#include "procsample.h"
-#include "spawn.h"
-#include "stats.h"
+#include "bench/common/procfs.h"
+#include "bench/common/stats.h"
+#include "bench/startup/procsample.h"
+#include "bench/startup/spawn.h"
 
 #include <cstdio>
 #include <fstream>

@@ -14,7 +14,7 @@
 // two warm-up runs each that are not counted; figures are medians over the
 // pairs, and the goal is judged on the median of the pairs' ratios.
 
-#include "xwatch.h"
+#include "bench/startup/xwatch.h"
 
 #include <filesystem>
 #include <functional>

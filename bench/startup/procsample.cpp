@@ -1,6 +1,6 @@
-#include "procsample.h"
+#include "bench/startup/procsample.h"
 
-#include "procfs.h"
+#include "bench/common/procfs.h"
 
 #include <cstdlib>
 #include <filesystem>

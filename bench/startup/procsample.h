@@ -15,7 +15,7 @@
 // Where the kernel has no poll() (arm64 and other newer ports), the C
 // library's poll() is a ppoll().
 
-#include "runs.h"
+#include "bench/startup/runs.h"
 
 #include <optional>
 #include <sys/types.h>

@@ -1,6 +1,6 @@
-#include "spawn.h"
+#include "bench/startup/spawn.h"
 
-#include "procfs.h"
+#include "bench/common/procfs.h"
 
 #include <cstring>
 #include <fcntl.h>

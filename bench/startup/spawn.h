@@ -2,7 +2,7 @@
 
 // Starting the programs under test and making sure none outlives its run.
 
-#include "runs.h"
+#include "bench/startup/runs.h"
 
 #include <filesystem>
 #include <string>

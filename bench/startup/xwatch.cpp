@@ -1,4 +1,4 @@
-#include "xwatch.h"
+#include "bench/startup/xwatch.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,7 @@
 // window as drawn. There is no window manager, and nothing else draws on the
 // screen.
 
-#include "runs.h"
+#include "bench/startup/runs.h"
 
 #include <cstdint>
 #include <cstdlib>

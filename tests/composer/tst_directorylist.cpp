@@ -1,8 +1,8 @@
-#include "directory.h"
-#include "directorylist.h"
-#include "filelist.h"
-#include "pickerdirectory.h"
-#include "warnings.h"
+#include "composer/directorylist.h"
+#include "composer/filelist.h"
+#include "platform/directory.h"
+#include "tests/support/pickerdirectory.h"
+#include "tests/support/warnings.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "disclaimer.h"
-#include "entrylist.h"
-#include "settingsfirststart.h"
-#include "warnings.h"
-#include "windowfixture.h"
+#include "composer/disclaimer.h"
+#include "composer/entrylist.h"
+#include "platform/settingsfirststart.h"
+#include "tests/support/warnings.h"
+#include "tests/support/windowfixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "entrylist.h"
-#include "warnings.h"
+#include "composer/entrylist.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 

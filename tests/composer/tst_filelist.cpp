@@ -1,7 +1,7 @@
-#include "entrylist.h"
-#include "filelist.h"
-#include "pickerdirectory.h"
-#include "warnings.h"
+#include "composer/entrylist.h"
+#include "composer/filelist.h"
+#include "tests/support/pickerdirectory.h"
+#include "tests/support/warnings.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,9 +4,9 @@
 // written, a fault is told and the window stays, and a printer that cannot be
 // lined up offers nothing to save.
 
-#include "fakes.h"
-#include "lineup.h"
-#include "warnings.h"
+#include "composer/lineup.h"
+#include "tests/support/fakes.h"
+#include "tests/support/warnings.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>

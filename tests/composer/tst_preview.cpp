@@ -2,11 +2,11 @@
 // fit, do not fit and cannot tell; the chosen and the used labels as drawn;
 // the characters off their label in red; Print, Close and Escape.
 
-#include "labelorder.h"
-#include "labelpage.h"
-#include "preview.h"
-#include "sheetpositions.h"
-#include "warnings.h"
+#include "composer/preview.h"
+#include "printing/labelpage.h"
+#include "sheet/labelorder.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // label's page where the printer puts it, follows the job as it is edited,
 // and its Print is the window's Print.
 
-#include "alignmentpage.h"
-#include "entrylist.h"
-#include "preview.h"
-#include "warnings.h"
-#include "windowfixture.h"
+#include "composer/entrylist.h"
+#include "composer/preview.h"
+#include "printing/alignmentpage.h"
+#include "tests/support/warnings.h"
+#include "tests/support/windowfixture.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
-#include "sheetpositions.h"
-#include "warnings.h"
-#include "windowfixture.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
+#include "tests/support/windowfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,15 +4,15 @@
 // that label, and every failure must be shown with the window ready to print
 // the same label again.
 
-#include "cupsprinter.h"
-#include "entrylist.h"
-#include "labelpage.h"
-#include "mainwindow.h"
-#include "messagestyle.h"
-#include "privatecups.h"
-#include "sheetpositions.h"
-#include "warnings.h"
-#include "windowfixture.h"
+#include "composer/entrylist.h"
+#include "composer/mainwindow.h"
+#include "platform/cupsprinter.h"
+#include "platform/messagestyle.h"
+#include "printing/labelpage.h"
+#include "tests/cups/privatecups.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
+#include "tests/support/windowfixture.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // shows them, goes on to the next free one, and asks before printing on a
 // used one again.
 
-#include "sheetpositions.h"
-#include "warnings.h"
-#include "windowfixture.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
+#include "tests/support/windowfixture.h"
 
 #include <QLineEdit>
 #include <QMenu>

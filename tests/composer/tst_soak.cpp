@@ -13,15 +13,15 @@
 // question's Yes. Boxes must then cost nothing that stays: the growth allowed
 // is 1 MiB.
 
-#include "cupsprinter.h"
-#include "entrylist.h"
-#include "labelpage.h"
-#include "mainwindow.h"
-#include "privatecups.h"
-#include "qtmessageboxes.h"
-#include "sheetpositions.h"
-#include "warnings.h"
-#include "windowfixture.h"
+#include "composer/entrylist.h"
+#include "composer/mainwindow.h"
+#include "platform/cupsprinter.h"
+#include "platform/qtmessageboxes.h"
+#include "printing/labelpage.h"
+#include "tests/cups/privatecups.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
+#include "tests/support/windowfixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>

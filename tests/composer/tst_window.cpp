@@ -1,9 +1,9 @@
-#include "directorylist.h"
-#include "entrylist.h"
-#include "filelist.h"
-#include "sheetpositions.h"
-#include "warnings.h"
-#include "windowfixture.h"
+#include "composer/directorylist.h"
+#include "composer/entrylist.h"
+#include "composer/filelist.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
+#include "tests/support/windowfixture.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "privatecups.h"
+#include "tests/cups/privatecups.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

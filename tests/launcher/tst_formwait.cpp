@@ -1,8 +1,8 @@
-#include "fakes.h"
-#include "formwait.h"
-#include "messagestyle.h"
-#include "qtmessageboxes.h"
-#include "warnings.h"
+#include "launcher/formwait.h"
+#include "platform/messagestyle.h"
+#include "platform/qtmessageboxes.h"
+#include "tests/support/fakes.h"
+#include "tests/support/warnings.h"
 
 #include <QApplication>
 #include <QDir>

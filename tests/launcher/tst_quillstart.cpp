@@ -1,7 +1,7 @@
 // Runs the built Quillstart as a process, in a temporary current directory
 // beside a stand-in main that records where and how it was started.
 
-#include "warnings.h"
+#include "tests/support/warnings.h"
 
 #include <QDir>
 #include <QFile>

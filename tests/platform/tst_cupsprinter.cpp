@@ -2,11 +2,11 @@
 // reaches the queue byte for byte, a PDF queue puts the text where the layout
 // says, and every failure says what went wrong and leaves no job behind.
 
-#include "cupsprinter.h"
-#include "labelpage.h"
-#include "printcommand.h"
-#include "privatecups.h"
-#include "warnings.h"
+#include "platform/cupsprinter.h"
+#include "printing/labelpage.h"
+#include "printing/printcommand.h"
+#include "tests/cups/privatecups.h"
+#include "tests/support/warnings.h"
 
 #include <QDir>
 #include <QElapsedTimer>

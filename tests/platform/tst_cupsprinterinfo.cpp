@@ -3,10 +3,10 @@
 // each reason nothing can be told, and the user's page offsets written to
 // their lpoptions with every other option kept, or the file left as it was.
 
-#include "cupsprinterinfo.h"
-#include "privatecups.h"
-#include "sheetlayout.h"
-#include "warnings.h"
+#include "platform/cupsprinterinfo.h"
+#include "sheet/sheetlayout.h"
+#include "tests/cups/privatecups.h"
+#include "tests/support/warnings.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "directory.h"
-#include "pickerdirectory.h"
-#include "warnings.h"
+#include "platform/directory.h"
+#include "tests/support/pickerdirectory.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "messagestyle.h"
-#include "qtmessageboxes.h"
-#include "warnings.h"
+#include "platform/messagestyle.h"
+#include "platform/qtmessageboxes.h"
+#include "tests/support/warnings.h"
 
 #include <QApplication>
 #include <QHash>

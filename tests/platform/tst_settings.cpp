@@ -1,6 +1,6 @@
-#include "safesettings.h"
-#include "settingsfirststart.h"
-#include "warnings.h"
+#include "platform/safesettings.h"
+#include "platform/settingsfirststart.h"
+#include "tests/support/warnings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "pickerdirectory.h"
-#include "storagevolumes.h"
-#include "warnings.h"
+#include "platform/storagevolumes.h"
+#include "tests/support/pickerdirectory.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 #include <cerrno>

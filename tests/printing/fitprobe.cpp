@@ -3,12 +3,12 @@
 // line each, in the position buttons' order. The run printer's test runs it
 // under scripts/private-printer.sh.
 
-#include "cupsprinterinfo.h"
-#include "fulllabel.h"
-#include "labelorder.h"
-#include "labelpage.h"
-#include "labelpositions.h"
-#include "sheetlayout.h"
+#include "platform/cupsprinterinfo.h"
+#include "printing/labelpage.h"
+#include "printing/labelpositions.h"
+#include "sheet/labelorder.h"
+#include "sheet/sheetlayout.h"
+#include "tests/support/fulllabel.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -3,12 +3,12 @@
 // model, each mark inside its label at the cell a label's text starts or ends
 // in, once the printer is lined up.
 
-#include "alignmentpage.h"
-#include "labelorder.h"
-#include "labelpage.h"
-#include "sheetlayout.h"
-#include "sheetpositions.h"
-#include "warnings.h"
+#include "printing/alignmentpage.h"
+#include "printing/labelpage.h"
+#include "sheet/labelorder.h"
+#include "sheet/sheetlayout.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 #include <algorithm>

@@ -4,14 +4,14 @@
 // through the user's page offsets. Every mark's glyph must be where the sheet
 // model puts it, within half a point, and so inside its label once lined up.
 
-#include "alignmentpage.h"
-#include "cupsprinter.h"
-#include "cupsprinterinfo.h"
-#include "labelorder.h"
-#include "privatecups.h"
-#include "sheetlayout.h"
-#include "sheetpositions.h"
-#include "warnings.h"
+#include "platform/cupsprinter.h"
+#include "platform/cupsprinterinfo.h"
+#include "printing/alignmentpage.h"
+#include "sheet/labelorder.h"
+#include "sheet/sheetlayout.h"
+#include "tests/cups/privatecups.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
 
 #include <QHash>
 #include <QStandardPaths>

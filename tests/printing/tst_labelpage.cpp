@@ -1,6 +1,6 @@
-#include "labelpage.h"
-#include "labelpositions.h"
-#include "warnings.h"
+#include "printing/labelpage.h"
+#include "printing/labelpositions.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // names and offsets against the tests' own table. No print server: the
 // printer's outcomes are made here as the adapter reports them.
 
-#include "labelpositions.h"
-#include "printer.h"
-#include "sheetpositions.h"
-#include "warnings.h"
+#include "printing/labelpositions.h"
+#include "printing/printer.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 

@@ -4,11 +4,11 @@
 // job becomes one PDF in the labels folder, and each of the nine labels of a
 // sheet lands wholly inside its place on a 3 x 3 diskette sheet on Letter.
 
-#include "fulllabel.h"
-#include "labelpage.h"
-#include "privatecups.h"
-#include "sheetpositions.h"
-#include "warnings.h"
+#include "printing/labelpage.h"
+#include "tests/cups/privatecups.h"
+#include "tests/support/fulllabel.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 // order: the mapping between them, checked against the page the program
 // prints for each button, laid out on the sheet.
 
-#include "labelorder.h"
-#include "labelpage.h"
-#include "labelpositions.h"
-#include "sheetlayout.h"
-#include "warnings.h"
+#include "printing/labelpage.h"
+#include "printing/labelpositions.h"
+#include "sheet/labelorder.h"
+#include "sheet/sheetlayout.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 

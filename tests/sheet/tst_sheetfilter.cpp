@@ -4,12 +4,12 @@
 // glyph box pdftotext finds must be where the model puts it, within half a
 // point, and the real glyphs must fit, or not, as the model says.
 
-#include "fulllabel.h"
-#include "labelpage.h"
-#include "printergeometry.h"
-#include "privatecups.h"
-#include "sheetlayout.h"
-#include "warnings.h"
+#include "printing/labelpage.h"
+#include "sheet/printergeometry.h"
+#include "sheet/sheetlayout.h"
+#include "tests/cups/privatecups.h"
+#include "tests/support/fulllabel.h"
+#include "tests/support/warnings.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,11 +3,11 @@
 // printer's margins and pitches, and each way of not fitting; then the words
 // for the verdict and the printer, and the geometry read from options.
 
-#include "fulllabel.h"
-#include "labelpage.h"
-#include "printergeometry.h"
-#include "sheetlayout.h"
-#include "warnings.h"
+#include "printing/labelpage.h"
+#include "sheet/printergeometry.h"
+#include "sheet/sheetlayout.h"
+#include "tests/support/fulllabel.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The sheet in the tray: which labels are used, kept as text between runs,
 // and which one comes next.
 
-#include "sheetstate.h"
-#include "warnings.h"
+#include "sheet/sheetstate.h"
+#include "tests/support/warnings.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 // Fakes of the platform seam: they record what the window asked for and give
 // scripted answers.
 
-#include "messagestyle.h"
-#include "platform.h"
-#include "printer.h"
-#include "printerinfo.h"
+#include "platform/messagestyle.h"
+#include "platform/platform.h"
+#include "printing/printer.h"
+#include "sheet/printerinfo.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labelpage.h"
+#include "printing/labelpage.h"
 
 namespace quillet::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fakes.h"
-#include "mainwindow.h"
+#include "composer/mainwindow.h"
+#include "tests/support/fakes.h"
 
 #include <QTemporaryDir>
 #include <memory>
