@@ -1,19 +1,10 @@
 #include "composer/characterlimit.h"
 
+#include "text/text.h"
+
 namespace quillet {
 
 namespace {
-
-qsizetype characters(QStringView text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())) {
-            ++count;
-        }
-    }
-    return count;
-}
 
 // The index of the start of the character that ends at `end`.
 qsizetype characterStart(QStringView text, qsizetype end)
@@ -34,7 +25,7 @@ CharacterLimit::CharacterLimit(int limit, QObject* parent)
 
 QValidator::State CharacterLimit::validate(QString& input, int& pos) const
 {
-    qsizetype excess = characters(input) - limit_;
+    qsizetype excess = characterCount(input) - limit_;
     // What was just typed or pasted lies before the cursor; without a cursor
     // to go by, the end of the text goes.
     qsizetype end = pos > 0 ? pos : input.size();

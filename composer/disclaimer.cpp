@@ -1,6 +1,6 @@
 #include "composer/disclaimer.h"
 
-#include "printing/messagetext.h"
+#include "text/text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,18 +50,6 @@ QString decode(const QByteArray& bytes)
         text.remove(0, 1); // a byte-order mark is not text
     }
     return text;
-}
-
-// Characters, not UTF-16 units: a pair of surrogates is one character.
-qsizetype characters(const QString& text)
-{
-    qsizetype count = text.size();
-    for (const QChar c : text) {
-        if (c.isLowSurrogate()) {
-            --count;
-        }
-    }
-    return count;
 }
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -116,7 +104,7 @@ DisclaimerRead readDisclaimer(const QString& path)
             line.chop(1);
         }
         line += crlf;
-        const qsizetype lineLength = characters(line);
+        const qsizetype lineLength = characterCount(line);
         if (length + lineLength > disclaimerLimit) {
             break;
         }

@@ -2,11 +2,10 @@
 
 #include "platform/messagestyle.h"
 #include "platform/platform.h"
-#include "printing/alignmentpage.h"
-#include "printing/labelpositions.h"
-#include "printing/messagetext.h"
-#include "sheet/labelorder.h"
+#include "sheet/alignmentpage.h"
+#include "sheet/labels.h"
 #include "sheet/sheetlayout.h"
+#include "text/text.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -123,15 +122,15 @@ QString lineUpRefusal(const PrinterGeometry& geometry, PageMargins margins)
     moved.margins.setLeft(margins.left);
     moved.margins.setTop(margins.top);
     moved.margins.setRight(margins.right);
-    const SheetFit fit = layOutOnSheet(alignmentPage(), moved, sheetLabelOfPosition(labelCount - 1)).fit;
+    const Label last = Label::all().back();
+    const SheetFit fit = layOutOnSheet(alignmentPage(), moved, last).fit;
     if (fit.verdict == Fit::CannotTell) {
         return cannot + QStringLiteral("those margins leave no room to print.") + crlf + toDo;
     }
     if (fit.overflow != Overflow::OffThePaper) {
         return {};
     }
-    const QString label =
-        QStringLiteral("the ") + labelPositions.back().questionName.toString() + QStringLiteral(" label's");
+    const QString label = QStringLiteral("the ") + last.questionName() + QStringLiteral(" label's");
     switch (fit.offPaper) {
     case OffPaper::Wrapped:
     case OffPaper::Cut: {

@@ -11,7 +11,7 @@
 #include "composer/positionbutton.h"
 #include "look/appicon.h"
 #include "look/form.h"
-#include "printing/labelpositions.h"
+#include "sheet/labels.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -179,8 +179,7 @@ void Main::createControls()
     labelGroup_->setExclusive(true);
     for (int i = 0; i < static_cast<int>(Optlabel.size()); ++i) {
         auto* option =
-            named(new PositionButton(labelPositions.at(static_cast<std::size_t>(i)).accessibleName.toString(), form),
-                  QStringLiteral("Optlabel_%1").arg(i));
+            named(new PositionButton(Label::ofButton(i)->spokenName(), form), QStringLiteral("Optlabel_%1").arg(i));
         option->setGeometry(twips(840 + 240 * (i / 3), 1800 + 240 * (i % 3), 255, 195));
         labelGroup_->addButton(option, i);
         Optlabel.at(static_cast<std::size_t>(i)) = option;

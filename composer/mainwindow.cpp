@@ -13,12 +13,11 @@
 #include "look/form.h"
 #include "platform/directory.h"
 #include "platform/messagestyle.h"
-#include "printing/alignmentpage.h"
-#include "printing/labelpositions.h"
-#include "printing/messagetext.h"
 #include "printing/printcommand.h"
-#include "sheet/labelorder.h"
+#include "sheet/alignmentpage.h"
+#include "sheet/labels.h"
 #include "sheet/printerinfo.h"
+#include "text/text.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -241,40 +240,36 @@ void Main::showmsg() { platform_.boxes.show(msgtext, QStringLiteral("System Mess
 
 void Main::Optlabel_Click(int index)
 {
-    if (index < 0 || index >= labelCount) {
+    const std::optional<Label> label = Label::ofButton(index);
+    if (!label) {
         return;
     }
-    const LabelPosition& position = labelPositions.at(static_cast<std::size_t>(index));
-    colpos = position.column;
-    linepos = position.line;
+    colpos = label->pageColumn();
+    linepos = label->pageLine();
     // The caption's mnemonic reaches the chosen button.
     labelopt->setBuddy(Optlabel.at(static_cast<std::size_t>(index)));
     updatePreview();
 }
 
-void Main::chooseLabel(int index)
+void Main::chooseLabel(Label label)
 {
     {
         const QSignalBlocker block(labelGroup_);
-        Optlabel.at(static_cast<std::size_t>(index))->setChecked(true);
+        Optlabel.at(static_cast<std::size_t>(label.button()))->setChecked(true);
     }
-    Optlabel_Click(index);
+    Optlabel_Click(label.button());
 }
 
 // The sheet in the tray
 
-int Main::chosenLabel() const { return labelIndex(colpos, linepos); }
+Label Main::chosenLabel() const { return Label::atPage(colpos, linepos).value_or(Label()); }
 
-void Main::chooseFirstFree()
-{
-    const int free = sheet_.firstFree();
-    chooseLabel(free < 0 ? 0 : positionOfSheetLabel(free));
-}
+void Main::chooseFirstFree() { chooseLabel(sheet_.firstFree().value_or(Label())); }
 
 void Main::showSheet()
 {
-    for (int i = 0; i < labelCount; ++i) {
-        Optlabel.at(static_cast<std::size_t>(i))->setUsed(sheet_.isUsed(sheetLabelOfPosition(i)));
+    for (const Label label : Label::all()) {
+        Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(sheet_.isUsed(label));
     }
     updatePreview();
 }
@@ -298,17 +293,12 @@ void Main::updatePreview()
     if (preview_ == nullptr || preview_->isHidden()) {
         return;
     }
-    std::bitset<SheetGeometry::labelCount> used;
-    for (int i = 0; i < labelCount; ++i) {
-        used.set(static_cast<std::size_t>(i), sheet_.isUsed(sheetLabelOfPosition(i)));
-    }
-    preview_->setUsed(used);
+    preview_->setUsed(sheet_);
     preview_->setPage(labelPage(labelJob()), chosenLabel());
 }
 
-void Main::labelPrinted(int index)
+void Main::labelPrinted(Label label)
 {
-    const int label = sheetLabelOfPosition(index);
     sheet_.setUsed(label);
     platform_.sheet.save(sheet_.toText());
     showSheet();
@@ -316,7 +306,7 @@ void Main::labelPrinted(int index)
         askNewSheet();
         return;
     }
-    chooseLabel(positionOfSheetLabel(sheet_.nextFreeAfter(label)));
+    chooseLabel(sheet_.nextFreeAfter(label).value_or(Label()));
 }
 
 bool Main::askNewSheet()
@@ -380,13 +370,14 @@ void Main::cmdprint_Click()
     }
     showChecklist();
 
-    const QString question =
-        QStringLiteral("You are about to print on the ") + labelName(colpos, linepos) + QStringLiteral(" label");
+    const std::optional<Label> onPage = Label::atPage(colpos, linepos);
+    const QString question = QStringLiteral("You are about to print on the ")
+                             + (onPage ? onPage->questionName() : QString()) + QStringLiteral(" label");
     if (platform_.boxes.show(question, QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
         return;
     }
-    const int chosen = chosenLabel();
-    if (sheet_.isUsed(sheetLabelOfPosition(chosen))
+    const Label chosen = chosenLabel();
+    if (sheet_.isUsed(chosen)
         && platform_.boxes.show(QStringLiteral("This label was already printed on. Print on it again?"),
                                 QStringLiteral("Comfirmation"), StyleConfirmClear)
                == AnswerNo) {

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "printing/labelpage.h"
 #include "printing/printer.h"
+#include "sheet/labels.h"
 #include "sheet/sheetstate.h"
 
 #include <QMainWindow>
@@ -88,7 +89,7 @@ public:
     QLineEdit*                    ndisk      = nullptr;
     QLabel*                       labelopt   = nullptr;
     std::array<QFrame*, 4>        Line       {}; // Line1 to Line4
-    std::array<PositionButton*, 9> Optlabel  {};
+    std::array<PositionButton*, Label::count> Optlabel {}; // in the order of their buttons
     QPushButton*                  cmdselfile = nullptr;
     QPushButton*                  cmdprint   = nullptr;
     QPushButton*                  cmdreset   = nullptr;
@@ -158,16 +159,16 @@ private:
     void showVolume(const QString& volume);
     static void setShown(const std::vector<QWidget*>& controls, bool shown);
 
-    // Selects button `index` and chooses its label, as a click does.
-    void chooseLabel(int index);
-    // The position button of the chosen label.
-    int chosenLabel() const;
+    // Selects the button of `label` and chooses it, as a click does.
+    void chooseLabel(Label label);
+    // The chosen label.
+    Label chosenLabel() const;
     void chooseFirstFree();
     // The position buttons show which labels are used.
     void showSheet();
-    // The label of button `index` was printed on: it is used, and the next
-    // free one is chosen; after the ninth, a new sheet is offered.
-    void labelPrinted(int index);
+    // `label` was printed on: it is used, and the next free one is chosen;
+    // after the ninth, a new sheet is offered.
+    void labelPrinted(Label label);
     bool askNewSheet();
     // The reminder of how to load the sheet, before anything is printed.
     void showChecklist();
@@ -178,7 +179,7 @@ private:
     void updatePreview();
 
     Platform platform_;
-    SheetState sheet_;                               // in reading order
+    SheetState sheet_;
     Preview* preview_ = nullptr;                     // built when first opened
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;

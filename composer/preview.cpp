@@ -1,8 +1,5 @@
 #include "composer/preview.h"
 
-#include "printing/labelpositions.h"
-#include "sheet/labelorder.h"
-
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -37,12 +34,6 @@ constexpr double zoomMargin = 18.0;       // points shown around the enlarged la
 constexpr int viewPadding = 6;            // pixels between the drawing and the widget's edge
 
 bool isBlank(QChar character) { return character == QLatin1Char(' '); }
-
-QString positionName(int position)
-{
-    return labelPositions.at(static_cast<std::size_t>(std::clamp(position, 0, labelCount - 1)))
-        .accessibleName.toString();
-}
 
 } // namespace
 
@@ -125,14 +116,14 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
 
     // The nine labels: used ones grey, and crossed unless chosen (the text
     // goes there); the chosen one framed.
-    for (int i = 0; i < SheetGeometry::labelCount; ++i) {
-        const QRectF box = toWidget.mapRect(sheet.labelBox(i));
+    for (const Label label : Label::all()) {
+        const QRectF box = toWidget.mapRect(sheet.labelBox(label));
         const double radius = labelCornerRadius * scale;
-        const bool used = scene->used.test(static_cast<std::size_t>(i));
+        const bool used = scene->used.isUsed(label);
         painter.setPen(QPen(labelEdgeColour, 1.0));
         painter.setBrush(used ? usedColour : paperColour);
         painter.drawRoundedRect(box, radius, radius);
-        if (used && i != scene->chosen) {
+        if (used && label != scene->chosen) {
             painter.setPen(QPen(usedCrossColour, std::max(1.0, 2.0 * scale)));
             const QRectF inner = box.adjusted(radius, radius, -radius, -radius);
             painter.drawLine(inner.topLeft(), inner.bottomRight());
@@ -241,10 +232,10 @@ Preview::Preview(QWidget* parent)
     redraw();
 }
 
-void Preview::setPage(const QStringList& lines, int button)
+void Preview::setPage(const QStringList& lines, Label label)
 {
     page = lines;
-    position = std::clamp(button, 0, labelCount - 1);
+    current.chosen = label;
     redraw();
 }
 
@@ -254,10 +245,10 @@ void Preview::setPrinterGeometry(const PrinterGeometry& printer)
     redraw();
 }
 
-void Preview::setUsed(std::bitset<SheetGeometry::labelCount> used)
+void Preview::setUsed(const SheetState& used)
 {
     // Which labels are used changes the drawing, not where the text lands.
-    usedPositions = used;
+    current.used = used;
     showUsed();
 }
 
@@ -265,7 +256,6 @@ void Preview::redraw()
 {
     // One layout for everything shown, so the drawing and the words agree.
     const PrinterGeometry shown = geometry.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
-    current.chosen = sheetLabelOfPosition(position);
     current.layout = layOutOnSheet(page, shown, current.chosen, *current.sheet);
     if (geometry) {
         fitText->setText(fitSentence(current.layout.fit, shown, *current.sheet));
@@ -279,13 +269,8 @@ void Preview::redraw()
 
 void Preview::showUsed()
 {
-    current.used.reset();
-    for (int i = 0; i < SheetGeometry::labelCount; ++i) {
-        current.used.set(static_cast<std::size_t>(sheetLabelOfPosition(i)),
-                         usedPositions.test(static_cast<std::size_t>(i)));
-    }
-    const bool used = usedPositions.test(static_cast<std::size_t>(position));
-    labelCaption->setText(positionName(position)
+    const bool used = current.used.isUsed(current.chosen);
+    labelCaption->setText(current.chosen.spokenName()
                           + (used ? QStringLiteral(" label (used), enlarged") : QStringLiteral(" label, enlarged")));
     sheetView->update();
     labelView->update();

@@ -11,6 +11,7 @@
 #include "sheet/printergeometry.h"
 #include "sheet/sheetgeometry.h"
 #include "sheet/sheetlayout.h"
+#include "sheet/sheetstate.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -23,11 +24,11 @@ class QPushButton;
 namespace quillet {
 
 // What a drawing of the sheet shows: the layout as the model returned it, the
-// chosen label and the used ones, both in the sheet's reading order.
+// chosen label and the used ones.
 struct SheetScene {
     SheetLayout layout;
-    int chosen = 0;
-    std::bitset<SheetGeometry::labelCount> used;
+    Label chosen;
+    SheetState used;
     const SheetGeometry* sheet = &diskSheetLetter;
 };
 
@@ -67,13 +68,12 @@ public:
     explicit Preview(QWidget* parent);
 
     // Each redraws the sheet and rewords the lines.
-    // The label's page (labelPage's lines) and the position button it was
-    // made for (labelPositions' order: column position / 3, row position % 3).
-    void setPage(const QStringList& page, int position);
+    // The label's page (labelPage's lines) and the label it was made for.
+    void setPage(const QStringList& page, Label label);
     // Where the printer puts the page; an unknown geometry says why.
     void setPrinterGeometry(const PrinterGeometry& geometry);
-    // The labels already printed on, bit i for position button i.
-    void setUsed(std::bitset<SheetGeometry::labelCount> used);
+    // The labels already printed on.
+    void setUsed(const SheetState& used);
 
     // What is drawn now.
     const SheetScene& scene() const { return current; }
@@ -89,9 +89,7 @@ private:
     void showUsed();
 
     QStringList page;
-    int position = 0;
     std::optional<PrinterGeometry> geometry; // none until the print server has answered
-    std::bitset<SheetGeometry::labelCount> usedPositions;
     SheetScene current;
 
     SheetView* sheetView = nullptr;

@@ -3,7 +3,7 @@
 #include "look/appicon.h"
 #include "look/form.h"
 #include "platform/messagestyle.h"
-#include "printing/messagetext.h"
+#include "text/text.h"
 
 #include <QDir>
 #include <QFileInfo>

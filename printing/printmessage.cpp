@@ -1,5 +1,5 @@
-#include "printing/messagetext.h"
 #include "printing/printer.h"
+#include "text/text.h"
 
 namespace quillet {
 

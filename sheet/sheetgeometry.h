@@ -4,6 +4,8 @@
 // points (1/72 in) from the paper's top-left corner. Kept as data, so a sheet
 // of another size or layout is one more constant.
 
+#include "sheet/labels.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <array>
@@ -17,15 +19,11 @@ struct SheetGeometry {
     std::array<double, 3> columnLefts; // labels touch: no gap between columns or rows
     std::array<double, 3> rowTops;
 
-    static constexpr int labelCount = 9;
-
-    // The box of the label at `index`, in reading order: 0 top left, 1 top
-    // centre, 2 top right, 3 middle left ... 8 bottom right.
-    constexpr QRectF labelBox(int index) const
+    constexpr QRectF labelBox(Label at) const
     {
-        const auto row = static_cast<std::size_t>(index / 3);
-        const auto column = static_cast<std::size_t>(index % 3);
-        return {QPointF(columnLefts.at(column), rowTops.at(row)), label};
+        return {QPointF(columnLefts.at(static_cast<std::size_t>(at.column())),
+                        rowTops.at(static_cast<std::size_t>(at.row()))),
+                label};
     }
 };
 

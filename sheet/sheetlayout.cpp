@@ -113,12 +113,12 @@ QString whereItLands(const SheetFit& fit)
 
 } // namespace
 
-SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, int labelIndex,
+SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, Label label,
                           const SheetGeometry& sheet)
 {
     SheetLayout layout;
     layout.paper = QRectF(QPointF(0.0, 0.0), geometry.paper);
-    layout.label = sheet.labelBox(std::clamp(labelIndex, 0, SheetGeometry::labelCount - 1));
+    layout.label = sheet.labelBox(label);
     SheetFit& fit = layout.fit;
     fit.unknown = geometry.unknown;
     if (!fit.unknown && geometry.paper.isEmpty()) {

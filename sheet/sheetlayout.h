@@ -92,11 +92,11 @@ struct SheetLayout {
 };
 
 // Lays `page` out as the text filter prints it with `geometry`, and judges it
-// against the label `labelIndex` (0..8, reading order) of `sheet`. Spaces
+// against the label `label` of `sheet`. Spaces
 // take their cells but need not be inside the label: only characters that
 // print something must be, so a run of leading spaces may lie on the
 // neighbouring label.
-SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, int labelIndex,
+SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, Label label,
                           const SheetGeometry& sheet = diskSheetLetter);
 
 // The "Fit" line: "Fits: ...", "Does not fit: ..." or "Cannot tell: ...".

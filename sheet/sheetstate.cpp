@@ -5,13 +5,13 @@ namespace quillet {
 SheetState SheetState::fromText(const QString& text)
 {
     SheetState state;
-    if (text.size() != labels) {
+    if (text.size() != Label::count) {
         return state;
     }
-    for (int i = 0; i < labels; ++i) {
-        const QChar c = text.at(i);
+    for (const Label label : Label::all()) {
+        const QChar c = text.at(label.index());
         if (c == QLatin1Char('1')) {
-            state.used_.set(static_cast<std::size_t>(i));
+            state.setUsed(label);
         } else if (c != QLatin1Char('0')) {
             return {};
         }
@@ -22,30 +22,23 @@ SheetState SheetState::fromText(const QString& text)
 QString SheetState::toText() const
 {
     QString text;
-    for (int i = 0; i < labels; ++i) {
-        text += isUsed(i) ? QLatin1Char('1') : QLatin1Char('0');
+    for (const Label label : Label::all()) {
+        text += isUsed(label) ? QLatin1Char('1') : QLatin1Char('0');
     }
     return text;
 }
 
-void SheetState::setUsed(int label)
-{
-    if (label >= 0 && label < labels) {
-        used_.set(static_cast<std::size_t>(label));
-    }
-}
+std::optional<Label> SheetState::firstFree() const { return nextFreeAfter(Label::all().back()); }
 
-int SheetState::firstFree() const { return nextFreeAfter(labels - 1); }
-
-int SheetState::nextFreeAfter(int label) const
+std::optional<Label> SheetState::nextFreeAfter(Label label) const
 {
-    for (int step = 1; step <= labels; ++step) {
-        const int candidate = (label + step) % labels;
+    for (int step = 1; step <= Label::count; ++step) {
+        const Label candidate = *Label::fromIndex((label.index() + step) % Label::count);
         if (!isUsed(candidate)) {
             return candidate;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 
 } // namespace quillet

@@ -4,7 +4,7 @@
 
 #include "composer/preview.h"
 #include "printing/labelpage.h"
-#include "sheet/labelorder.h"
+#include "sheet/labels.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 
@@ -89,6 +89,19 @@ bool hasRed(const QImage& image)
 
 const QSizeF a4{595.28, 841.89};
 
+// The label position button `index` chooses.
+Label button(int index) { return *Label::ofButton(index); }
+
+// A sheet whose labels of these position buttons are used.
+SheetState usedButtons(std::initializer_list<int> buttons)
+{
+    SheetState sheet;
+    for (const int index : buttons) {
+        sheet.setUsed(button(index));
+    }
+    return sheet;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PrinterGeometry)
@@ -145,7 +158,7 @@ void PreviewTest::fitAndPrinterLines()
     QFETCH(QString, printer);
 
     Preview preview(nullptr);
-    preview.setPage(fullPage(position), position);
+    preview.setPage(fullPage(position), button(position));
     preview.setPrinterGeometry(geometry);
     QLabel* fit = line(preview, QStringLiteral("Fit"));
     QVERIFY(fit != nullptr);
@@ -163,7 +176,7 @@ void PreviewTest::fitAndPrinterLines()
 void PreviewTest::waitsForThePrintServerUntilToldWhere()
 {
     Preview preview(nullptr);
-    preview.setPage(fullPage(0), 0);
+    preview.setPage(fullPage(0), button(0));
     QCOMPARE(line(preview, QStringLiteral("Fit"))->text(),
              QStringLiteral("Cannot tell: waiting for the print server to answer."));
     QVERIFY(preview.scene().layout.characters.isEmpty());
@@ -177,37 +190,34 @@ void PreviewTest::chosenAndUsedLabelsAsDrawn()
     Preview preview(nullptr);
     preview.resize(preview.sizeHint());
     const int chosen = 5; // bottom centre
-    preview.setPage(fullPage(chosen), chosen);
+    preview.setPage(fullPage(chosen), button(chosen));
     preview.setPrinterGeometry(pdfPrinter(18, 18));
-    std::bitset<9> used;
-    used.set(0); // top left
-    used.set(1); // middle left
-    used.set(5); // the chosen one itself
-    preview.setUsed(used);
+    // Top left, middle left and the chosen one itself.
+    preview.setUsed(usedButtons({0, 1, 5}));
 
     // The scene is in the sheet's reading order.
-    QCOMPARE(preview.scene().chosen, 7);
-    QCOMPARE(preview.scene().used, std::bitset<9>{0b010001001});
+    QCOMPARE(preview.scene().chosen.index(), 7);
+    QCOMPARE(preview.scene().used.toText(), QStringLiteral("100100010"));
 
     SheetView* sheet = view(preview, QStringLiteral("Sheet"));
     QVERIFY(sheet != nullptr);
     const QImage image = sheet->grab().toImage();
     // A point inside each label clear of its text, its corners and a cross.
-    const auto clearPoint = [](int label) { return diskSheetLetter.labelBox(label).topLeft() + QPointF(99, 20); };
-    const QColor grey = colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(0)));
-    QCOMPARE(grey, colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(1))));
+    const auto clearPoint = [](Label label) { return diskSheetLetter.labelBox(label).topLeft() + QPointF(99, 20); };
+    const QColor grey = colourAt(*sheet, image, clearPoint(Label::ofButton(0).value()));
+    QCOMPARE(grey, colourAt(*sheet, image, clearPoint(Label::ofButton(1).value())));
     QVERIFY2(grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() < 230, qPrintable(grey.name()));
-    QCOMPARE(colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(3))), QColor(Qt::white));
-    QCOMPARE(colourAt(*sheet, image, clearPoint(sheetLabelOfPosition(chosen))), grey);
+    QCOMPARE(colourAt(*sheet, image, clearPoint(Label::ofButton(3).value())), QColor(Qt::white));
+    QCOMPARE(colourAt(*sheet, image, clearPoint(Label::ofButton(chosen).value())), grey);
 
     // The chosen label is framed, the others are not.
-    const auto topEdge = [](int label) {
+    const auto topEdge = [](Label label) {
         const QRectF box = diskSheetLetter.labelBox(label);
         return QPointF(box.center().x(), box.top());
     };
-    const QColor frame = colourAt(*sheet, image, topEdge(sheetLabelOfPosition(chosen)));
+    const QColor frame = colourAt(*sheet, image, topEdge(Label::ofButton(chosen).value()));
     QVERIFY2(frame.blue() > frame.red() + 80, qPrintable(frame.name()));
-    const QColor plainEdge = colourAt(*sheet, image, topEdge(sheetLabelOfPosition(3)));
+    const QColor plainEdge = colourAt(*sheet, image, topEdge(Label::ofButton(3).value()));
     QVERIFY2(plainEdge.blue() < plainEdge.red() + 40, qPrintable(plainEdge.name()));
 
     QLabel* caption = nullptr;
@@ -224,7 +234,7 @@ void PreviewTest::charactersOffTheLabelAreRed()
 {
     Preview preview(nullptr);
     preview.resize(preview.sizeHint());
-    preview.setPage(fullPage(8), 8);
+    preview.setPage(fullPage(8), button(8));
     preview.setPrinterGeometry(pdfPrinter(18, 18));
     for (const QString& name : {QStringLiteral("Sheet"), QStringLiteral("Label")}) {
         QVERIFY2(!hasRed(view(preview, name)->grab().toImage()), qPrintable(name));
@@ -248,17 +258,17 @@ void PreviewTest::followsThePageAndThePrinter()
     Preview preview(nullptr);
     const auto fit = [&preview] { return line(preview, QStringLiteral("Fit"))->text(); };
     preview.setPrinterGeometry(pdfPrinter(18, 18));
-    preview.setPage(fullPage(0), 0);
+    preview.setPage(fullPage(0), button(0));
     QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
-    preview.setPage(fullPage(2), 2);
-    QCOMPARE(preview.scene().chosen, 6);
+    preview.setPage(fullPage(2), button(2));
+    QCOMPARE(preview.scene().chosen.index(), 6);
     QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
     preview.setPrinterGeometry(pdfPrinter(18, 36));
     QVERIFY2(fit().startsWith(QStringLiteral("Does not fit: ")), qPrintable(fit()));
     preview.setPrinterGeometry(pdfPrinter(18, 18));
     QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
     // A page made for another label is judged against the label chosen.
-    preview.setPage(fullPage(0), 2);
+    preview.setPage(fullPage(0), button(2));
     QVERIFY2(fit().startsWith(QStringLiteral("Does not fit: ")), qPrintable(fit()));
 }
 
@@ -269,7 +279,7 @@ void PreviewTest::printAsksOnceCloseAndEscapeClose()
     QCOMPARE(preview->objectName(), QStringLiteral("Preview"));
     QCOMPARE(preview->windowTitle(), QStringLiteral("Preview"));
     QVERIFY(preview->isWindow());
-    preview->setPage(fullPage(0), 0);
+    preview->setPage(fullPage(0), button(0));
     preview->setPrinterGeometry(pdfPrinter(18, 18));
     QSignalSpy print(preview, &Preview::printRequested);
     // A tool window is raised as it is shown, which the offscreen platform
@@ -322,9 +332,9 @@ void PreviewTest::screenshots()
     };
     for (const Shot& shot : shots) {
         Preview preview(nullptr);
-        preview.setPage(fullPage(shot.position), shot.position);
+        preview.setPage(fullPage(shot.position), button(shot.position));
         preview.setPrinterGeometry(shot.geometry);
-        preview.setUsed(std::bitset<9>{0b000001011});
+        preview.setUsed(usedButtons({0, 1, 3}));
         preview.resize(preview.sizeHint());
         const QString path = QDir(folder).filePath(QStringLiteral("preview-%1.png").arg(QLatin1String(shot.name)));
         QVERIFY(preview.grab().save(path));

@@ -4,7 +4,8 @@
 
 #include "composer/entrylist.h"
 #include "composer/preview.h"
-#include "printing/alignmentpage.h"
+#include "sheet/alignmentpage.h"
+#include "sheet/labels.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
 
@@ -95,7 +96,7 @@ void PreviewWindowTest::followsTheJob()
     Main& window = fixture.open();
     window.ndisk->setText(QStringLiteral("DISK"));
     Preview* preview = open(window);
-    QCOMPARE(preview->scene().chosen, 0);
+    QCOMPARE(preview->scene().chosen.index(), 0);
     const auto drawn = [preview] {
         QString text;
         for (const PlacedCharacter& character : preview->scene().layout.characters) {
@@ -111,7 +112,7 @@ void PreviewWindowTest::followsTheJob()
     window.files->addEntry(QStringLiteral("AUTOEXEC"));
     QCOMPARE(drawn(), QStringLiteral("SYSTEMAUTOEXECboot"));
     window.Optlabel.at(5)->click(); // bottom centre: reading order 7
-    QCOMPARE(preview->scene().chosen, 7);
+    QCOMPARE(preview->scene().chosen.index(), 7);
     QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Fits:")));
 }
 
@@ -129,8 +130,8 @@ void PreviewWindowTest::printIsTheWindowsPrint()
     QCOMPARE(fixture.printer.jobs.size(), 1);
     QCOMPARE(fixture.printer.jobs.first().document, labelDocument(labelPage(job)));
     // The printed label shows as used in the preview, and the next one is chosen.
-    QVERIFY(preview->scene().used.test(4));
-    QCOMPARE(preview->scene().chosen, 5);
+    QVERIFY(preview->scene().used.isUsed(*Label::fromIndex(4)));
+    QCOMPARE(preview->scene().chosen.index(), 5);
 }
 
 void PreviewWindowTest::alignmentPageGoesTheLabelsWay()

@@ -5,8 +5,7 @@
 
 #include "platform/cupsprinterinfo.h"
 #include "printing/labelpage.h"
-#include "printing/labelpositions.h"
-#include "sheet/labelorder.h"
+#include "sheet/labels.h"
 #include "sheet/sheetlayout.h"
 #include "tests/support/fulllabel.h"
 
@@ -19,11 +18,10 @@ int main(int argc, char* argv[])
     quillet::CupsPrinterInfo info;
     const quillet::PrinterGeometry geometry = info.defaultGeometry();
     std::printf("%s\n", qPrintable(quillet::printerLine(geometry)));
-    for (int i = 0; i < quillet::labelCount; ++i) {
-        const int column = quillet::labelPositions.at(static_cast<std::size_t>(i)).column;
-        const int line = quillet::labelPositions.at(static_cast<std::size_t>(i)).line;
+    for (int i = 0; i < quillet::Label::count; ++i) {
+        const quillet::Label label = *quillet::Label::ofButton(i);
         const quillet::SheetLayout layout = quillet::layOutOnSheet(
-            quillet::labelPage(quillet::testing::fullLabel(column, line)), geometry, quillet::sheetLabelOfPosition(i));
+            quillet::labelPage(quillet::testing::fullLabel(label.pageColumn(), label.pageLine())), geometry, label);
         std::printf("%s\n", qPrintable(quillet::fitSentence(layout.fit, geometry)));
     }
     return 0;

@@ -1,5 +1,4 @@
 #include "printing/labelpage.h"
-#include "printing/labelpositions.h"
 #include "tests/support/warnings.h"
 
 #include <QTest>
@@ -49,8 +48,6 @@ private slots:
     void roundsHalfToEven_data();
     void roundsHalfToEven();
     void documentIsLinesEachEndedByLineFeed();
-    void labelNames_data();
-    void labelNames();
 };
 
 void LabelPageTest::page_data()
@@ -262,26 +259,6 @@ void LabelPageTest::documentIsLinesEachEndedByLineFeed()
 {
     const QByteArray document = labelDocument({QStringLiteral(" "), QStringLiteral("Zoë"), QString()});
     QCOMPARE(document, QByteArray(" \nZo\xc3\xab\n\n"));
-}
-
-void LabelPageTest::labelNames_data()
-{
-    QTest::addColumn<int>("column");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("top left") << 0 << 3 << QStringLiteral("TOP LEFT");
-    QTest::newRow("middle centre") << 27 << 21 << QStringLiteral("MIDDLE CENTER");
-    QTest::newRow("bottom centre") << 27 << 39 << QStringLiteral("BOTTOM CENTER");
-    QTest::newRow("bottom right") << 55 << 39 << QStringLiteral("BOTTOM RIGHT");
-    QTest::newRow("no such column") << 54 << 3 << QString();
-}
-
-void LabelPageTest::labelNames()
-{
-    QFETCH(int, column);
-    QFETCH(int, line);
-    QFETCH(QString, name);
-    QCOMPARE(labelName(column, line), name);
 }
 
 QTEST_GUILESS_MAIN(LabelPageTest)

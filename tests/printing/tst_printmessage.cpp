@@ -1,28 +1,21 @@
-// What the user reads for each outcome of a print, and the nine labels'
-// names and offsets against the tests' own table. No print server: the
+// What the user reads for each outcome of a print. No print server: the
 // printer's outcomes are made here as the adapter reports them.
 
-#include "printing/labelpositions.h"
 #include "printing/printer.h"
-#include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 
 #include <QTest>
 
 using namespace quillet;
-using namespace quillet::testing;
 
 Q_DECLARE_METATYPE(quillet::PrintOutcome::Status)
 
 class PrintMessageTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { failOnStrayWarnings(); }
+    void init() { testing::failOnStrayWarnings(); }
     void outcomeIsWorded_data();
     void outcomeIsWorded();
-    void positionsAreTheSheets();
-    void labelNames_data();
-    void labelNames();
 };
 
 void PrintMessageTest::outcomeIsWorded_data()
@@ -82,40 +75,6 @@ void PrintMessageTest::outcomeIsWorded()
     outcome.server = QStringLiteral("/run/cups/cups.sock");
     outcome.reason = QStringLiteral("REASON");
     QCOMPARE(printMessage(outcome), message);
-}
-
-void PrintMessageTest::positionsAreTheSheets()
-{
-    QCOMPARE(labelPositions.size(), expectedPositions.size());
-    for (int i = 0; i < labelCount; ++i) {
-        const LabelPosition& position = labelPositions.at(static_cast<std::size_t>(i));
-        const ExpectedPosition& expected = expectedPosition(i);
-        QCOMPARE(position.column, expected.column);
-        QCOMPARE(position.line, expected.line);
-        QCOMPARE(position.questionName.toString(), QString::fromLatin1(expected.question));
-        QCOMPARE(position.accessibleName.toString(), QString::fromLatin1(expected.spoken));
-        QCOMPARE(labelIndex(expected.column, expected.line), i);
-    }
-}
-
-void PrintMessageTest::labelNames_data()
-{
-    QTest::addColumn<int>("column");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("top left") << 0 << 3 << QStringLiteral("TOP LEFT");
-    QTest::newRow("bottom right") << 55 << 39 << QStringLiteral("BOTTOM RIGHT");
-    QTest::newRow("a column between labels names none") << 54 << 3 << QString();
-    QTest::newRow("a line between labels names none") << 0 << 4 << QString();
-}
-
-void PrintMessageTest::labelNames()
-{
-    QFETCH(int, column);
-    QFETCH(int, line);
-    QFETCH(QString, name);
-    QCOMPARE(labelName(column, line), name);
-    QCOMPARE(labelIndex(column, line) < 0, name.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PrintMessageTest)

@@ -190,7 +190,7 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes_data()
                            "middle right", "bottom left", "bottom centre", "bottom right"};
     constexpr int columns[] = {0, 27, 55};
     constexpr int lines[] = {3, 21, 39};
-    for (int index = 0; index < SheetGeometry::labelCount; ++index) {
+    for (int index = 0; index < Label::count; ++index) {
         const auto at = static_cast<std::size_t>(index);
         QTest::addRow("%s, page-top 18: fits", names[at])
             << index << columns[at % 3] << lines[at / 3] << 18 << Fit::Fits;
@@ -219,7 +219,7 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes()
     const Options options = pageTop == 36 ? Options{} : Options{{QStringLiteral("page-top"), QString::number(pageTop)}};
     const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
     const QStringList page = labelPage(fullLabel(column, line));
-    const SheetLayout layout = layOutOnSheet(page, geometry, index);
+    const SheetLayout layout = layOutOnSheet(page, geometry, *Label::fromIndex(index));
     QCOMPARE(layout.fit.verdict, verdict);
 
     QList<QRectF> real;
@@ -252,7 +252,7 @@ void SheetFilterTest::wrappedLineLandsWhereTheFilterPutsIt()
         queue, letter,
         {{QStringLiteral("page-top"), QStringLiteral("18")}, {QStringLiteral("page-left"), QStringLiteral("19")}});
     const QStringList page = labelPage(fullLabel(55, 3));
-    const SheetLayout layout = layOutOnSheet(page, geometry, 2);
+    const SheetLayout layout = layOutOnSheet(page, geometry, *Label::fromIndex(2));
     QCOMPARE(layout.fit.overflow, Overflow::OffThePaper);
     QCOMPARE(layout.fit.offPaper, OffPaper::Wrapped);
 

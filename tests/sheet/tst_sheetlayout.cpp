@@ -72,12 +72,12 @@ private slots:
 
 void SheetLayoutTest::sheetIsNineTouchingLabelsOnLetter()
 {
-    QCOMPARE(diskSheetLetter.labelBox(0), QRectF(9, 36, 198, 198));
-    QCOMPARE(diskSheetLetter.labelBox(4), QRectF(207, 252, 198, 198));
-    QCOMPARE(diskSheetLetter.labelBox(8), QRectF(405, 468, 198, 198));
+    QCOMPARE(diskSheetLetter.labelBox(*Label::fromIndex(0)), QRectF(9, 36, 198, 198));
+    QCOMPARE(diskSheetLetter.labelBox(*Label::fromIndex(4)), QRectF(207, 252, 198, 198));
+    QCOMPARE(diskSheetLetter.labelBox(*Label::fromIndex(8)), QRectF(405, 468, 198, 198));
     // 0.125 in left over on either side, 0.5 in above and below.
-    QCOMPARE(diskSheetLetter.labelBox(2).right() + 9, diskSheetLetter.paper.width());
-    QCOMPARE(diskSheetLetter.labelBox(8).bottom() + 126, diskSheetLetter.paper.height());
+    QCOMPARE(diskSheetLetter.labelBox(*Label::fromIndex(2)).right() + 9, diskSheetLetter.paper.width());
+    QCOMPARE(diskSheetLetter.labelBox(*Label::fromIndex(8)).bottom() + 126, diskSheetLetter.paper.height());
 }
 
 void SheetLayoutTest::fit_data()
@@ -137,7 +137,8 @@ void SheetLayoutTest::fit()
     QFETCH(int, position);
     QFETCH(PrinterGeometry, geometry);
     const Position& at = positions[position];
-    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(at.column, at.line)), geometry, at.index);
+    const SheetLayout layout =
+        layOutOnSheet(labelPage(fullLabel(at.column, at.line)), geometry, *Label::fromIndex(at.index));
 
     QTEST(layout.fit.verdict, "verdict");
     QTEST(layout.fit.overflow, "overflow");
@@ -178,7 +179,7 @@ void SheetLayoutTest::measuredCellsAndGlyphs()
     QFETCH(PrinterGeometry, geometry);
     QFETCH(QRectF, glyph);
     QFETCH(double, baseline);
-    const SheetLayout layout = layOutOnSheet({QStringLiteral("X")}, geometry, 0);
+    const SheetLayout layout = layOutOnSheet({QStringLiteral("X")}, geometry, *Label::fromIndex(0));
     QCOMPARE(layout.characters.size(), 1);
     const PlacedCharacter& x = layout.characters.first();
     QCOMPARE(x.cell, QRectF(geometry.margins.left(), geometry.margins.top(), 72 / geometry.cpi, 72 / geometry.lpi));
@@ -229,7 +230,7 @@ void SheetLayoutTest::longLinesWrapAndLongPagesBreakAsTheFilterDoes()
 {
     QFETCH(QStringList, page);
     QFETCH(PrinterGeometry, geometry);
-    const SheetLayout layout = layOutOnSheet(page, geometry, 0);
+    const SheetLayout layout = layOutOnSheet(page, geometry, *Label::fromIndex(0));
     const auto printed = [](const PlacedCharacter& c) {
         return c.character != QLatin1Char(' ') && c.offPaper != OffPaper::Cut;
     };
@@ -254,7 +255,8 @@ void SheetLayoutTest::longLinesWrapAndLongPagesBreakAsTheFilterDoes()
 // the label, plus spaces, which it does not count.
 void SheetLayoutTest::redCellsAreTheCellsOutsideTheLabel()
 {
-    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(27, 21)), printer({18, 36, 18, 36}), 4);
+    const SheetLayout layout =
+        layOutOnSheet(labelPage(fullLabel(27, 21)), printer({18, 36, 18, 36}), *Label::fromIndex(4));
     QCOMPARE(layout.fit.verdict, Fit::DoesNotFit);
     for (const PlacedCharacter& c : layout.characters) {
         const bool lastLine = c.line == 21 + 13;
@@ -279,7 +281,7 @@ void SheetLayoutTest::cannotTell_data()
 void SheetLayoutTest::cannotTell()
 {
     QFETCH(PrinterGeometry, geometry);
-    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(0, 3)), geometry, 0);
+    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(0, 3)), geometry, *Label::fromIndex(0));
     QCOMPARE(layout.fit.verdict, Fit::CannotTell);
     QTEST(layout.fit.unknown.value(), "unknown");
     QVERIFY(layout.characters.isEmpty());
@@ -343,7 +345,8 @@ void SheetLayoutTest::fitSentence()
     QFETCH(int, position);
     QFETCH(PrinterGeometry, geometry);
     const Position& at = positions[position];
-    const SheetLayout layout = layOutOnSheet(labelPage(fullLabel(at.column, at.line)), geometry, at.index);
+    const SheetLayout layout =
+        layOutOnSheet(labelPage(fullLabel(at.column, at.line)), geometry, *Label::fromIndex(at.index));
     QTEST(quillet::fitSentence(layout.fit, geometry), "sentence");
 }
 

@@ -9,6 +9,12 @@
 using namespace quillet;
 using namespace quillet::testing;
 
+namespace {
+
+Label at(int index) { return *Label::fromIndex(index); }
+
+} // namespace
+
 class SheetStateTest : public QObject {
     Q_OBJECT
 private slots:
@@ -24,14 +30,14 @@ void SheetStateTest::readsBackWhatItWrote()
     SheetState state;
     QVERIFY(state.isNew());
     QCOMPARE(state.toText(), QStringLiteral("000000000"));
-    state.setUsed(0);
-    state.setUsed(1);
-    state.setUsed(8);
-    state.setUsed(9); // no such label
+    state.setUsed(at(0));
+    state.setUsed(at(1));
+    state.setUsed(at(8));
     QCOMPARE(state.toText(), QStringLiteral("110000001"));
     const SheetState back = SheetState::fromText(state.toText());
-    QCOMPARE(back.used(), state.used());
-    QVERIFY(back.isUsed(1) && !back.isUsed(2) && !back.isUsed(-1));
+    QCOMPARE(back, state);
+    QVERIFY(back.isUsed(at(1)) && !back.isUsed(at(2)));
+    QVERIFY(!Label::fromIndex(9) && !Label::fromIndex(-1)); // no such label
 }
 
 void SheetStateTest::anythingElseIsANewSheet_data()
@@ -54,16 +60,16 @@ void SheetStateTest::anythingElseIsANewSheet()
 void SheetStateTest::nextFreeGoesOnInReadingOrder()
 {
     SheetState state = SheetState::fromText(QStringLiteral("110100000"));
-    QCOMPARE(state.firstFree(), 2);
-    QCOMPARE(state.nextFreeAfter(1), 2);
-    QCOMPARE(state.nextFreeAfter(2), 4); // 3 is used
+    QCOMPARE(state.firstFree(), at(2));
+    QCOMPARE(state.nextFreeAfter(at(1)), at(2));
+    QCOMPARE(state.nextFreeAfter(at(2)), at(4)); // 3 is used
     state = SheetState::fromText(QStringLiteral("011111110"));
-    QCOMPARE(state.nextFreeAfter(8), 0); // round to the top left
-    QCOMPARE(state.nextFreeAfter(0), 8);
+    QCOMPARE(state.nextFreeAfter(at(8)), at(0)); // round to the top left
+    QCOMPARE(state.nextFreeAfter(at(0)), at(8));
     state = SheetState::fromText(QStringLiteral("111111111"));
     QVERIFY(state.isFull());
-    QCOMPARE(state.firstFree(), -1);
-    QCOMPARE(state.nextFreeAfter(4), -1);
+    QCOMPARE(state.firstFree(), std::nullopt);
+    QCOMPARE(state.nextFreeAfter(at(4)), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(SheetStateTest)

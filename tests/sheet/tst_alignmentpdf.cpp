@@ -6,8 +6,8 @@
 
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"
-#include "printing/alignmentpage.h"
-#include "sheet/labelorder.h"
+#include "sheet/alignmentpage.h"
+#include "sheet/labels.h"
 #include "sheet/sheetlayout.h"
 #include "tests/cups/privatecups.h"
 #include "tests/support/sheetpositions.h"
@@ -139,7 +139,7 @@ void AlignmentPdfTest::marksLandWhereTheModelSays()
 
     // Word by word, glyph by glyph: each where the model puts it, and the
     // same character printed wherever the page has the same one.
-    const SheetLayout layout = layOutOnSheet(alignmentPage(), geometry, 0);
+    const SheetLayout layout = layOutOnSheet(alignmentPage(), geometry, *Label::fromIndex(0));
     const QList<QList<const PlacedCharacter*>> model = modelWords(layout);
     QCOMPARE(pdf.words.size(), model.size());
     QHash<QChar, QChar> codeOf;
@@ -168,7 +168,7 @@ void AlignmentPdfTest::marksLandWhereTheModelSays()
     // The corners of each label, as the PDF has them, against the label.
     for (int index = 0; index < 9; ++index) {
         const ExpectedPosition& position = expectedPosition(index);
-        const QRectF label = diskSheetLetter.labelBox(sheetLabelOfPosition(index));
+        const QRectF label = diskSheetLetter.labelBox(Label::ofButton(index).value());
         const QRectF first = realGlyphAt.value({position.line + 2, position.column});
         const QRectF last = realGlyphAt.value({position.line + 13, position.column + 24});
         QVERIFY2(!first.isEmpty() && !last.isEmpty(), position.question);

@@ -3,9 +3,9 @@
 // model, each mark inside its label at the cell a label's text starts or ends
 // in, once the printer is lined up.
 
-#include "printing/alignmentpage.h"
 #include "printing/labelpage.h"
-#include "sheet/labelorder.h"
+#include "sheet/alignmentpage.h"
+#include "sheet/labels.h"
 #include "sheet/sheetlayout.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
@@ -187,11 +187,11 @@ void AlignmentPageTest::marksLandInTheirLabelsOnceLinedUp()
     QFETCH(double, lastMarkBelow);
     const ExpectedMarks& marks = expectedMarks.at(static_cast<std::size_t>(index));
     const PrinterGeometry geometry = letterWithMargins(18, top);
-    const QRectF label = diskSheetLetter.labelBox(sheetLabelOfPosition(index));
+    const QRectF label = diskSheetLetter.labelBox(Label::ofButton(index).value());
 
     // The model judges one label at a time; the page's cells are the same
     // whichever it is asked about, so each mark is checked against its own.
-    const SheetLayout layout = layOutOnSheet(alignmentPage(), geometry, 0);
+    const SheetLayout layout = layOutOnSheet(alignmentPage(), geometry, *Label::fromIndex(0));
     QVERIFY(std::all_of(layout.characters.cbegin(), layout.characters.cend(),
                         [](const PlacedCharacter& c) { return c.offPaper == OffPaper::No && c.page == 0; }));
     const PlacedCharacter* first = placedAt(layout, marks.firstLine, marks.firstCell);
@@ -199,7 +199,7 @@ void AlignmentPageTest::marksLandInTheirLabelsOnceLinedUp()
     QVERIFY(first != nullptr && last != nullptr);
 
     // The same cells as a full label's first and last characters.
-    const SheetLayout labelLayout = layOutOnSheet(fullLabelPage(index), geometry, sheetLabelOfPosition(index));
+    const SheetLayout labelLayout = layOutOnSheet(fullLabelPage(index), geometry, Label::ofButton(index).value());
     const PlacedCharacter* labelFirst = placedAt(labelLayout, marks.firstLine, marks.firstCell);
     const PlacedCharacter* labelLast = placedAt(labelLayout, marks.lastLine, marks.lastCell);
     QVERIFY(labelFirst != nullptr && labelLast != nullptr);

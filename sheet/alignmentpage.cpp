@@ -1,7 +1,7 @@
-#include "printing/alignmentpage.h"
+#include "sheet/alignmentpage.h"
 
 #include "printing/labelpage.h"
-#include "printing/labelpositions.h"
+#include "sheet/labels.h"
 
 #include <algorithm>
 
@@ -25,24 +25,24 @@ void put(QString& line, int column, QStringView text)
 QStringList alignmentPage()
 {
     int lines = 0;
-    for (const LabelPosition& position : labelPositions) {
-        lines = std::max(lines, position.line + 14);
+    for (const Label label : Label::all()) {
+        lines = std::max(lines, label.pageLine() + 14);
     }
     QStringList page(lines);
-    for (const LabelPosition& position : labelPositions) {
-        const int first = position.line + alignmentFirstLine;
-        const int last = position.line + alignmentLastLine;
-        const int left = position.column;
-        const int right = position.column + labelWidth - 1;
+    for (const Label label : Label::all()) {
+        const int first = label.pageLine() + alignmentFirstLine;
+        const int last = label.pageLine() + alignmentLastLine;
+        const int left = label.pageColumn();
+        const int right = left + labelWidth - 1;
         put(page[first], left, u"+--");
         put(page[first + 1], left, u"|");
         put(page[last - 1], right, u"|");
         put(page[last], right - 2, u"--+");
 
         // Centred as labelPage centres a disk name in the label's 25 cells.
-        const QStringView name = position.questionName;
+        const QString name = label.questionName();
         const double centred = (labelWidth - static_cast<double>(name.size())) / 2.0 + left;
-        put(page[position.line + alignmentNameLine], roundHalfToEven(centred), name);
+        put(page[label.pageLine() + alignmentNameLine], roundHalfToEven(centred), name);
     }
     return page;
 }

@@ -5,7 +5,7 @@
 // same document rules, the same printer, its options as they stand), so that
 // held over a sheet against the light it shows how far the printer puts the
 // page from where the labels are.
-//   labelPositions -> alignmentPage() -> lines -> labelDocument() -> one job
+//   Label::all() -> alignmentPage() -> lines -> labelDocument() -> one job
 
 #include "printing/printer.h"
 
@@ -14,7 +14,7 @@
 namespace quillet {
 
 // The marks of one label, for a label at column C and line R of the page
-// (labelPositions): "+" at its first character's cell (line R + 2, cell C)
+// (Label::pageColumn, pageLine): "+" at its first character's cell (line R + 2, cell C)
 // with a short arm right and one down, "+" at its last (line R + 13,
 // cell C + 24) with an arm left and one up, so each corner shows which way
 // the label lies; and the label's name as the print question gives it
