@@ -2,8 +2,14 @@
 
 #include <QEventLoop>
 #include <QLibrary>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <atomic>
+#include <memory>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quillet {
 
@@ -17,6 +23,26 @@ void resolve(QLibrary& library, const char* name, Function& function, QString& e
         error = library.errorString();
     }
 }
+
+// What a worker and its caller share; whichever lets go of it last closes
+// the wake-up descriptor, so a worker left running never writes to a
+// descriptor that has since been reused.
+struct Shared {
+    std::atomic<bool> done = false;
+    int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    Shared() = default;
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+    ~Shared()
+    {
+        if (wake >= 0) {
+            close(wake);
+        }
+    }
+};
+
+// Once the program is told to quit, how long a worker has to end.
+constexpr int quitGraceMs = 500;
 
 int giveUp(http_t* /*http*/, void* data)
 {
@@ -110,6 +136,45 @@ void runWhileEventsGoOn(const std::function<void()>& work, const std::function<v
         leftEarly();
     }
     worker.join();
+}
+
+OffThread runOffThread(std::function<void()> work, int deadlineMs, const std::function<void()>& stop)
+{
+    const auto shared = std::make_shared<Shared>();
+    std::thread([shared, work = std::move(work)] {
+        work();
+        shared->done = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(shared->wake, &one, sizeof one);
+    }).detach();
+
+    QEventLoop loop;
+    QSocketNotifier woken(shared->wake, QSocketNotifier::Read);
+    QObject::connect(&woken, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    bool pastDeadline = false;
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        pastDeadline = true;
+        loop.quit();
+    });
+    deadline.start(deadlineMs);
+    if (!shared->done) {
+        loop.exec();
+    }
+    if (shared->done) {
+        return OffThread::Done;
+    }
+    if (stop) {
+        stop();
+    }
+    if (pastDeadline) {
+        return OffThread::PastDeadline;
+    }
+    pollfd wake{shared->wake, POLLIN, 0};
+    poll(&wake, 1, quitGraceMs);
+    return shared->done ? OffThread::Done : OffThread::LeftEarly;
 }
 
 } // namespace quillet

@@ -88,4 +88,21 @@ CupsHttp cupsConnect(int timeoutMs, CupsSilence& silence);
 // caller's thread and the work is still waited for.
 void runWhileEventsGoOn(const std::function<void()>& work, const std::function<void()>& leftEarly = {});
 
+// How a call run off the caller's thread ended.
+enum class OffThread {
+    Done,         // the work ended
+    PastDeadline, // it did not end by the deadline, and was left to end on its own
+    LeftEarly,    // the program was told to quit, and the work did not end soon after
+};
+
+// Runs `work` on a thread of its own while the caller's event loop goes on,
+// and returns when the work ends, when `deadlineMs` have passed, or when the
+// program is told to quit (then `stop` is called on the caller's thread and
+// the work is given a moment more to end). A print-server call can hang where
+// no timeout of libcups reaches (a file it reads that never ends), so the
+// caller never waits on it past the deadline: a work that has not ended is
+// left running, and must therefore own everything it touches (capture by
+// value, results through a shared pointer).
+OffThread runOffThread(std::function<void()> work, int deadlineMs, const std::function<void()>& stop = {});
+
 } // namespace quillet

@@ -3,6 +3,7 @@
 #include "platform/cupsapi.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace quillet {
 
@@ -120,16 +121,43 @@ CupsPrinter::CupsPrinter(int timeoutMs)
 PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document)
 {
     // The window goes on drawing and answering while the print system is
-    // asked; the work ends within the timeout whatever the server does.
-    cancelled_ = false;
-    PrintOutcome outcome;
-    runWhileEventsGoOn([&] { outcome = printNow(title, document, timeoutMs_, cancelled_); },
-                       // The loop also ends when the program is told to quit: the job is
-                       // then cancelled as soon as the print system lets it be.
-                       [this] { cancelled_ = true; });
-    return outcome;
+    // asked, and hears back within the timeout whatever the server does.
+    // When it stops waiting (the timeout, or the program told to quit) the
+    // job is cancelled as soon as the print system lets it be, so a job not
+    // reported as printed never prints.
+    cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    struct Work {
+        std::mutex lock;
+        QString server; // as the worker's libcups sees it: its settings are per thread
+        PrintOutcome outcome;
+    };
+    const auto work = std::make_shared<Work>();
+    const OffThread ended = runOffThread(
+        [work, title, document, timeoutMs = timeoutMs_, cancelled = cancelled_] {
+            if (cups().loadError.isEmpty()) {
+                const std::lock_guard hold(work->lock);
+                work->server = cupsServerName();
+            }
+            PrintOutcome outcome = printNow(title, document, timeoutMs, *cancelled);
+            const std::lock_guard hold(work->lock);
+            work->outcome = std::move(outcome);
+        },
+        timeoutMs_, [cancelled = cancelled_] { *cancelled = true; });
+    const std::lock_guard hold(work->lock);
+    if (ended == OffThread::Done) {
+        return work->outcome;
+    }
+    PrintOutcome gaveUp;
+    gaveUp.status = ended == OffThread::PastDeadline ? PrintOutcome::Status::NoAnswer : PrintOutcome::Status::Cancelled;
+    gaveUp.server = work->server;
+    return gaveUp;
 }
 
-void CupsPrinter::cancel() { cancelled_ = true; }
+void CupsPrinter::cancel()
+{
+    if (cancelled_) {
+        *cancelled_ = true;
+    }
+}
 
 } // namespace quillet

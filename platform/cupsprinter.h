@@ -3,6 +3,7 @@
 #include "printing/printer.h"
 
 #include <atomic>
+#include <memory>
 
 namespace quillet {
 
@@ -29,7 +30,7 @@ public:
 
 private:
     int timeoutMs_;
-    std::atomic<bool> cancelled_ = false;
+    std::shared_ptr<std::atomic<bool>> cancelled_; // of the print under way, which may outlive the call
 };
 
 } // namespace quillet
