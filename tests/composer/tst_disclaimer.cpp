@@ -104,6 +104,12 @@ void DisclaimerTest::readsTheFile_data()
     QTest::newRow("400 lines of 99, LF: 297 shown") << lines(400, 99, "\n") << line297;
     QTest::newRow("400 lines of 99, CRLF: 297 shown") << lines(400, 99, "\r\n") << line297;
 
+    // The limit counts the line breaks shown: a line of 29,998 and its CR LF
+    // are 30,000 exactly, one more is over and shows nothing.
+    QTest::newRow("exactly 30,000 characters shown")
+        << lines(1, 29998, "\n") << QString(29998, QLatin1Char('a')) + QStringLiteral("\r\n");
+    QTest::newRow("one over 30,000 shows nothing") << lines(1, 29999, "\n") << QString();
+
     // Reading stops at the first line that does not fit; a shorter one after it is not tried.
     QByteArray stops = lines(1, 29990, "\n") + lines(1, 20, "\n") + QByteArray("ab\n");
     QTest::newRow("stops at the first line that does not fit")

@@ -121,6 +121,11 @@ void TestVolumes::mountInfoLinesGiveMountPointAndType_data()
     QTest::newRow("a space, a tab, a newline and a backslash escaped")
         << QByteArray("42 22 0:33 / /media/My\\040Disk\\011one\\012two\\134three rw - vfat /dev/sdc1 rw\n")
         << QList{mounted("/media/My Disk\tone\ntwo\\three", "vfat")};
+    QTest::newRow("a name ending in a space, a tab or a backslash")
+        << QByteArray("42 22 0:33 / /media/a\\040 rw - vfat /dev/sdc1 rw\n"
+                      "43 22 0:33 / /media/b\\011 rw - vfat /dev/sdc2 rw\n"
+                      "44 22 0:33 / /media/c\\134 rw - vfat /dev/sdc3 rw\n")
+        << QList{mounted("/media/a ", "vfat"), mounted("/media/b\t", "vfat"), mounted("/media/c\\", "vfat")};
     QTest::newRow("a bind mount's root is not its mount point")
         << QByteArray("43 22 8:1 /srv/data /mnt/data rw - ext4 /dev/sda1 rw\n") << QList{mounted("/mnt/data", "ext4")};
     QTest::newRow("an escape cut short stays as it is")
