@@ -34,8 +34,12 @@ struct PrintOutcome {
     bool accepted() const { return status == Status::Printed || status == Status::Held; }
 };
 
-// The message the user is shown for `outcome`; empty when it was printed.
-QString printMessage(const PrintOutcome& outcome);
+// What a job carried, as its messages name it.
+enum class Printed { Label, AlignmentPage };
+
+// The message the user is shown for `outcome` of printing `what`; empty when
+// it was printed.
+QString printMessage(const PrintOutcome& outcome, Printed what = Printed::Label);
 
 // The default printer, as one plain-text job per document.
 class Printer {

@@ -5,21 +5,30 @@ namespace quillet {
 
 namespace {
 
-QString notPrinted(const QString& what, const QString& toDo, const QString& reason)
+QString documentName(Printed what)
 {
-    return QStringLiteral("The label was not printed: ") + what + crlf + toDo + crlf
-           + QStringLiteral("The print system said: ") + reason;
+    return what == Printed::AlignmentPage ? QStringLiteral("The alignment page") : QStringLiteral("The label");
 }
 
 } // namespace
 
-QString printMessage(const PrintOutcome& outcome)
+QString printMessage(const PrintOutcome& outcome, Printed what)
 {
+    const QString document = documentName(what);
+    // The print system's own words, when it gave any.
+    const auto notPrinted = [&](const QString& why, const QString& toDo, const QString& reason) {
+        QString message = document + QStringLiteral(" was not printed: ") + why + crlf + toDo;
+        if (!reason.isEmpty()) {
+            message += crlf + QStringLiteral("The print system said: ") + reason;
+        }
+        return message;
+    };
+
     const QString& printer = outcome.printer;
     switch (outcome.status) {
     case PrintOutcome::Status::Printed: return {};
     case PrintOutcome::Status::Held:
-        return QStringLiteral("The label is waiting in the queue of ") + printer
+        return document + QStringLiteral(" is waiting in the queue of ") + printer
                + QStringLiteral(": the printer is paused.") + crlf
                + QStringLiteral("It prints when the printer is resumed (cupsenable ") + printer + QStringLiteral(").");
     case PrintOutcome::Status::NoLibrary:
@@ -31,8 +40,8 @@ QString printMessage(const PrintOutcome& outcome)
                           QStringLiteral("Start the print service (CUPS), then print again."), outcome.reason);
     case PrintOutcome::Status::NoAnswer:
         return QStringLiteral("The print server does not answer (") + outcome.server + QStringLiteral(").") + crlf
-               + QStringLiteral("The label was not printed. Check that the print service (CUPS) is running, then "
-                                "print again.");
+               + document
+               + QStringLiteral(" was not printed. Check that the print service (CUPS) is running, then print again.");
     case PrintOutcome::Status::NoDefaultPrinter:
         // The reason tells "none set up" from "the one named in lpoptions is gone".
         return notPrinted(QStringLiteral("no default printer was found."),

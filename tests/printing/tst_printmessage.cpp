@@ -9,6 +9,7 @@
 using namespace quillet;
 
 Q_DECLARE_METATYPE(quillet::PrintOutcome::Status)
+Q_DECLARE_METATYPE(quillet::Printed)
 
 class PrintMessageTest : public QObject {
     Q_OBJECT
@@ -16,6 +17,8 @@ private slots:
     void init() { testing::failOnStrayWarnings(); }
     void outcomeIsWorded_data();
     void outcomeIsWorded();
+    void alignmentPageAndSilentSystemAreWorded_data();
+    void alignmentPageAndSilentSystemAreWorded();
 };
 
 void PrintMessageTest::outcomeIsWorded_data()
@@ -75,6 +78,48 @@ void PrintMessageTest::outcomeIsWorded()
     outcome.server = QStringLiteral("/run/cups/cups.sock");
     outcome.reason = QStringLiteral("REASON");
     QCOMPARE(printMessage(outcome), message);
+}
+
+// The alignment page's faults name the alignment page, and a fault the print
+// system gave no words for ends with what to do, not with an empty quote.
+void PrintMessageTest::alignmentPageAndSilentSystemAreWorded_data()
+{
+    QTest::addColumn<PrintOutcome::Status>("status");
+    QTest::addColumn<Printed>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");
+    using Status = PrintOutcome::Status;
+    QTest::newRow("alignment page refused")
+        << Status::Refused << Printed::AlignmentPage << QStringLiteral("REASON")
+        << QStringLiteral("The alignment page was not printed: the printer labels did not take the job.\r\n"
+                          "Check the printer, then print again.\r\n"
+                          "The print system said: REASON");
+    QTest::newRow("alignment page held")
+        << Status::Held << Printed::AlignmentPage << QString()
+        << QStringLiteral("The alignment page is waiting in the queue of labels: the printer is paused.\r\n"
+                          "It prints when the printer is resumed (cupsenable labels).");
+    QTest::newRow("alignment page, server silent")
+        << Status::NoAnswer << Printed::AlignmentPage << QString()
+        << QStringLiteral("The print server does not answer (/run/cups/cups.sock).\r\n"
+                          "The alignment page was not printed. Check that the print service (CUPS) is running, "
+                          "then print again.");
+    QTest::newRow("cancelled, no words from the print system")
+        << Status::Cancelled << Printed::Label << QString()
+        << QStringLiteral("The label was not printed: it was cancelled before it was complete.\r\nPrint again.");
+}
+
+void PrintMessageTest::alignmentPageAndSilentSystemAreWorded()
+{
+    QFETCH(PrintOutcome::Status, status);
+    QFETCH(Printed, what);
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+    PrintOutcome outcome;
+    outcome.status = status;
+    outcome.printer = QStringLiteral("labels");
+    outcome.server = QStringLiteral("/run/cups/cups.sock");
+    outcome.reason = reason;
+    QCOMPARE(printMessage(outcome, what), message);
 }
 
 QTEST_GUILESS_MAIN(PrintMessageTest)
