@@ -2,8 +2,8 @@
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"
 #include "platform/qtmessageboxes.h"
-#include "platform/settingsfirststart.h"
 #include "platform/storagevolumes.h"
+#include "platform/usersettings.h"
 
 #include <QApplication>
 #include <QDir>

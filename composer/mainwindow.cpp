@@ -99,6 +99,7 @@ void Main::connectHandlers()
     connect(cmdexit, &QPushButton::clicked, this, &Main::cmdexit_Click);
     connect(munalp, &QAction::triggered, this, &Main::munalp_Click);
     connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
+    connect(&tray_, &SheetTray::changed, this, &Main::showSheet);
     connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
     connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
     connect(mnulineup, &QAction::triggered, this, &Main::mnulineup_Click);
@@ -122,9 +123,8 @@ void Main::Form_Load()
     txtver->setText(QStringLiteral("V ") + version);
     // The sheet in the tray as it was left: its used labels shown, the first
     // free one chosen (the top left on a new sheet).
-    sheet_ = SheetState::fromText(platform_.sheet.load());
-    showSheet();
-    chooseFirstFree();
+    tray_.load();
+    chooseLabel(tray_.firstFree());
     if (!platform_.firstStart.isSet()) {
         showdisc();
     }
@@ -264,14 +264,19 @@ void Main::chooseLabel(Label label)
 
 Label Main::chosenLabel() const { return Label::atPage(colpos, linepos).value_or(Label()); }
 
-void Main::chooseFirstFree() { chooseLabel(sheet_.firstFree().value_or(Label())); }
-
 void Main::showSheet()
 {
     for (const Label label : Label::all()) {
-        Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(sheet_.isUsed(label));
+        Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(tray_.sheet().isUsed(label));
     }
     updatePreview();
+}
+
+void Main::mnunewsheet_Click()
+{
+    if (tray_.offerNewSheet()) {
+        chooseLabel(tray_.firstFree());
+    }
 }
 
 void Main::mnupreview_Click()
@@ -293,37 +298,9 @@ void Main::updatePreview()
     if (preview_ == nullptr || preview_->isHidden()) {
         return;
     }
-    preview_->setUsed(sheet_);
+    preview_->setUsed(tray_.sheet());
     preview_->setPage(labelPage(labelJob()), chosenLabel());
 }
-
-void Main::labelPrinted(Label label)
-{
-    sheet_.setUsed(label);
-    platform_.sheet.save(sheet_.toText());
-    showSheet();
-    if (sheet_.isFull()) {
-        askNewSheet();
-        return;
-    }
-    chooseLabel(sheet_.nextFreeAfter(label).value_or(Label()));
-}
-
-bool Main::askNewSheet()
-{
-    if (platform_.boxes.show(QStringLiteral("Start a new sheet? All nine labels will count as free."),
-                             QStringLiteral("Comfirmation"), StyleConfirmClear)
-        == AnswerNo) {
-        return false;
-    }
-    sheet_ = SheetState();
-    platform_.sheet.save(sheet_.toText());
-    showSheet();
-    chooseFirstFree();
-    return true;
-}
-
-void Main::mnunewsheet_Click() { askNewSheet(); }
 
 // Printing
 
@@ -377,10 +354,7 @@ void Main::cmdprint_Click()
         return;
     }
     const Label chosen = chosenLabel();
-    if (sheet_.isUsed(chosen)
-        && platform_.boxes.show(QStringLiteral("This label was already printed on. Print on it again?"),
-                                QStringLiteral("Comfirmation"), StyleConfirmClear)
-               == AnswerNo) {
+    if (!tray_.mayPrintOn(chosen)) {
         return;
     }
     if (ndisk->text().isEmpty()) {
@@ -391,7 +365,10 @@ void Main::cmdprint_Click()
 
     const LabelJob job = labelJob();
     if (send([this, &job] { return printLabel(platform_.printer, job); })) {
-        labelPrinted(chosen);
+        // After the ninth label, when the full sheet is kept, the chosen one stays.
+        if (const std::optional<Label> next = tray_.printedOn(chosen)) {
+            chooseLabel(*next);
+        }
     }
 }
 
@@ -558,7 +535,7 @@ void Main::cmdreset_Click()
     }
     enterComposeMode();
     // The sheet keeps its used labels: the first free one is chosen.
-    chooseFirstFree();
+    chooseLabel(tray_.firstFree());
 }
 
 void Main::closeEvent(QCloseEvent* event)

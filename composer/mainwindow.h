@@ -4,18 +4,20 @@
 // the entries in files, the comments in txtcomm1, and the chosen label in
 // colpos and linepos. Every command is a handler of this window: it reads the
 // controls, calls the page, printing or platform code, and reports through
-// showmsg(). The platform (boxes, printer, volumes, first-start flag) comes in
-// by reference, so the window runs in tests with fakes.
+// showmsg(). The platform (boxes, printer, volumes, first-start flag, sheet
+// store) comes in by reference, so the window runs in tests with fakes. The
+// sheet in the tray is a SheetTray: the window shows it on the position
+// buttons and in the Preview, and chooses the label it names.
 //
 // Modes only change which controls are visible: compose mode and file-picking
 // mode share the comment area; disclaimer mode lies over either.
 
 #include "composer/positionbutton.h"
+#include "composer/sheettray.h"
 #include "platform/platform.h"
 #include "printing/labelpage.h"
 #include "printing/printer.h"
 #include "sheet/labels.h"
-#include "sheet/sheetstate.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -161,15 +163,9 @@ private:
 
     // Selects the button of `label` and chooses it, as a click does.
     void chooseLabel(Label label);
-    // The chosen label.
     Label chosenLabel() const;
-    void chooseFirstFree();
-    // The position buttons show which labels are used.
+    // The position buttons and the Preview show which labels are used.
     void showSheet();
-    // `label` was printed on: it is used, and the next free one is chosen;
-    // after the ninth, a new sheet is offered.
-    void labelPrinted(Label label);
-    bool askNewSheet();
     // The reminder of how to load the sheet, before anything is printed.
     void showChecklist();
     // Runs `print` with Print and Clear out of reach meanwhile, and tells
@@ -179,7 +175,8 @@ private:
     void updatePreview();
 
     Platform platform_;
-    SheetState sheet_;
+    // Declared after platform_, whose seams it keeps.
+    SheetTray tray_{platform_.sheet, platform_.boxes};
     Preview* preview_ = nullptr;                     // built when first opened
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;

@@ -13,7 +13,7 @@
 // - mounted volumes and whether one is ready (StorageVolumes, over the mount
 //   table),
 // - the first-start flag and the sheet in the tray (SettingsFirstStartFlag,
-//   SettingsSheetStore, over the user's settings file).
+//   SettingsSheetStore in usersettings.h, over the user's settings file).
 // Not through the seam, reading the disk for real (tests give them temporary
 // folders): the directory and file lists of the picker (directory.h) and the
 // disclaimer file.
@@ -61,8 +61,7 @@ public:
     virtual void watch(std::function<void()> changed) = 0;
 };
 
-// The one piece of state kept between runs: whether the user has agreed to
-// the disclaimer.
+// Whether the user has agreed to the disclaimer, kept between runs.
 class FirstStartFlag {
 public:
     virtual ~FirstStartFlag() = default;

@@ -1,6 +1,6 @@
 #include "composer/disclaimer.h"
 #include "composer/entrylist.h"
-#include "platform/settingsfirststart.h"
+#include "platform/usersettings.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
 

@@ -1,5 +1,5 @@
 #include "platform/safesettings.h"
-#include "platform/settingsfirststart.h"
+#include "platform/usersettings.h"
 #include "tests/support/warnings.h"
 
 #include <QCoreApplication>

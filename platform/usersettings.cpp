@@ -1,4 +1,4 @@
-#include "platform/settingsfirststart.h"
+#include "platform/usersettings.h"
 
 #include "platform/safesettings.h"
 

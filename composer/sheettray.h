@@ -1,0 +1,53 @@
+#pragma once
+
+// The sheet in the tray: which of its labels are printed on, kept between
+// runs through the SheetStore, and the two questions it asks (printing on a
+// used label, starting a new sheet). It holds no widget: the window shows
+// the sheet on its position buttons and in the Preview each time changed()
+// is emitted, and chooses the label it is told to.
+//
+// Every change is saved before changed() is emitted, and changed() comes
+// before any question that follows it, so the sheet a question is about is
+// the one on the screen.
+
+#include "platform/platform.h"
+#include "sheet/labels.h"
+#include "sheet/sheetstate.h"
+
+#include <QObject>
+#include <optional>
+
+namespace quillet {
+
+class SheetTray final : public QObject {
+    Q_OBJECT
+public:
+    SheetTray(SheetStore& store, MessageBoxes& boxes);
+
+    // The sheet as it was left; what cannot be read is a new sheet.
+    void load();
+    const SheetState& sheet() const { return sheet_; }
+    // The label to start on: the first free one, the top left on a full sheet.
+    Label firstFree() const;
+
+    // Asks first when `label` is used; true when it may be printed on.
+    bool mayPrintOn(Label label);
+    // `label` was printed on. Gives the label to choose next: the next free
+    // one, or after the ninth, when a new sheet is accepted, its top left;
+    // none when the full sheet is kept.
+    std::optional<Label> printedOn(Label label);
+    // Asks whether to start a new sheet; true when one was started.
+    bool offerNewSheet();
+
+signals:
+    void changed();
+
+private:
+    void save();
+
+    SheetStore& store_;
+    MessageBoxes& boxes_;
+    SheetState sheet_;
+};
+
+} // namespace quillet
