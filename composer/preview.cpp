@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 
@@ -30,58 +31,54 @@ const QColor outsideColour(0xd0, 0x10, 0x10);
 const QColor outsideCellColour(0xff, 0xd8, 0xd8);
 
 constexpr double labelCornerRadius = 9.0; // points: the die-cut labels' rounded corners
-constexpr double zoomMargin = 18.0;       // points shown around the enlarged label
 constexpr int viewPadding = 6;            // pixels between the drawing and the widget's edge
 
-bool isBlank(QChar character) { return character == QLatin1Char(' '); }
+// How a read-out line shows its words: the Fit and Printer lines wrap and can
+// be selected and copied, the Fit line (the verdict) in bold; a caption is one
+// short line.
+enum class ReadOut { Caption, Line, Verdict };
+
+// An empty accessible name leaves the label's text as its name.
+QLabel* readOut(ReadOut kind, const QString& objectName, const QString& accessibleName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    if (!accessibleName.isEmpty()) {
+        label->setAccessibleName(accessibleName);
+    }
+    label->setTextFormat(Qt::PlainText);
+    if (kind != ReadOut::Caption) {
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    if (kind == ReadOut::Verdict) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    return label;
+}
 
 } // namespace
 
-SheetView::SheetView(Zoom zoomed, QWidget* parent)
+SheetView::SheetView(const SheetScene& scene, Zoom zoom, QWidget* parent)
     : QWidget(parent)
-    , zoom(zoomed)
+    , scene_(scene)
+    , zoom_(zoom)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(120, 120);
 }
 
-void SheetView::setScene(const SheetScene* shown)
-{
-    scene = shown;
-    update();
-}
-
 QSize SheetView::sizeHint() const
 {
     // The whole sheet about 340 pixels tall; the label as large, square.
-    return zoom == Zoom::Paper ? QSize(276, 344) : QSize(344, 344);
-}
-
-QRectF SheetView::shownArea() const
-{
-    if (scene == nullptr) {
-        return QRectF(QPointF(0, 0), diskSheetLetter.paper);
-    }
-    const SheetLayout& layout = scene->layout;
-    const QRectF sheetPaper(QPointF(0, 0), scene->sheet->paper);
-    if (zoom == Zoom::Paper) {
-        return layout.paper.united(sheetPaper);
-    }
-    // The label and what spills from it, as far as the labels beside it.
-    const QRectF label = scene->sheet->labelBox(scene->chosen);
-    const QRectF reach = label.adjusted(-label.width(), -label.height(), label.width(), label.height());
-    QRectF area = label.adjusted(-zoomMargin, -zoomMargin, zoomMargin, zoomMargin);
-    for (const PlacedCharacter& placed : layout.characters) {
-        if (placed.page == 0 && !isBlank(placed.character) && !placed.inside) {
-            area = area.united(placed.cell.intersected(reach));
-        }
-    }
-    return area;
+    return zoom_ == Zoom::Paper ? QSize(276, 344) : QSize(344, 344);
 }
 
 QTransform SheetView::paperToWidget() const
 {
-    const QRectF area = shownArea();
+    const QRectF area = shownArea(scene_, zoom_);
     const QRectF room = QRectF(rect()).adjusted(viewPadding, viewPadding, -viewPadding, -viewPadding);
     const double scale = std::min(room.width() / area.width(), room.height() / area.height());
     const QPointF origin = room.center() - QPointF(area.width(), area.height()) * scale / 2.0;
@@ -93,11 +90,8 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), deskColour);
-    if (scene == nullptr) {
-        return;
-    }
-    const SheetLayout& layout = scene->layout;
-    const SheetGeometry& sheet = *scene->sheet;
+    const SheetLayout& layout = scene_.layout;
+    const SheetGeometry& sheet = *scene_.sheet;
     const QTransform toWidget = paperToWidget();
     const double scale = toWidget.m11();
     painter.setClipRect(rect().adjusted(viewPadding / 2, viewPadding / 2, -viewPadding / 2, -viewPadding / 2));
@@ -119,18 +113,18 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     for (const Label label : Label::all()) {
         const QRectF box = toWidget.mapRect(sheet.labelBox(label));
         const double radius = labelCornerRadius * scale;
-        const bool used = scene->used.isUsed(label);
+        const bool used = scene_.used.isUsed(label);
         painter.setPen(QPen(labelEdgeColour, 1.0));
         painter.setBrush(used ? usedColour : paperColour);
         painter.drawRoundedRect(box, radius, radius);
-        if (used && label != scene->chosen) {
+        if (used && label != scene_.chosen) {
             painter.setPen(QPen(usedCrossColour, std::max(1.0, 2.0 * scale)));
             const QRectF inner = box.adjusted(radius, radius, -radius, -radius);
             painter.drawLine(inner.topLeft(), inner.bottomRight());
             painter.drawLine(inner.topRight(), inner.bottomLeft());
         }
     }
-    const QRectF chosen = toWidget.mapRect(sheet.labelBox(scene->chosen));
+    const QRectF chosen = toWidget.mapRect(sheet.labelBox(scene_.chosen));
     const double chosenRadius = labelCornerRadius * scale;
     painter.setPen(QPen(chosenColour, 3.0));
     painter.setBrush(Qt::NoBrush);
@@ -151,7 +145,7 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     painter.setFont(font);
     const QFontMetricsF metrics(font, this);
     for (const PlacedCharacter& placed : layout.characters) {
-        if (placed.page != 0 || isBlank(placed.character)) {
+        if (!showsOnSheet(placed)) {
             continue;
         }
         const QRectF cell = toWidget.mapRect(placed.cell);
@@ -172,108 +166,81 @@ Preview::Preview(QWidget* parent)
     setObjectName(QStringLiteral("Preview"));
     setWindowTitle(QStringLiteral("Preview"));
 
-    sheetView = new SheetView(SheetView::Zoom::Paper, this);
-    sheetView->setObjectName(QStringLiteral("sheetView"));
-    sheetView->setAccessibleName(QStringLiteral("Sheet"));
-    labelView = new SheetView(SheetView::Zoom::Label, this);
-    labelView->setObjectName(QStringLiteral("labelView"));
-    labelView->setAccessibleName(QStringLiteral("Label"));
-    sheetView->setScene(&current);
-    labelView->setScene(&current);
+    sheetView_ = new SheetView(scene_, Zoom::Paper, this);
+    sheetView_->setObjectName(QStringLiteral("sheetView"));
+    sheetView_->setAccessibleName(QStringLiteral("Sheet"));
+    labelView_ = new SheetView(scene_, Zoom::Label, this);
+    labelView_->setObjectName(QStringLiteral("labelView"));
+    labelView_->setAccessibleName(QStringLiteral("Label"));
 
-    auto* sheetCaption = new QLabel(QStringLiteral("The sheet"), this);
-    sheetCaption->setTextFormat(Qt::PlainText);
-    labelCaption = new QLabel(this);
-    labelCaption->setTextFormat(Qt::PlainText);
-    fitText = new QLabel(this);
-    fitText->setObjectName(QStringLiteral("lblPreviewFit"));
-    fitText->setAccessibleName(QStringLiteral("Fit"));
-    fitText->setTextFormat(Qt::PlainText);
-    fitText->setWordWrap(true);
-    fitText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont bold = fitText->font();
-    bold.setBold(true);
-    fitText->setFont(bold);
-    printerText = new QLabel(this);
-    printerText->setObjectName(QStringLiteral("lblPreviewPrinter"));
-    printerText->setAccessibleName(QStringLiteral("Printer"));
-    printerText->setTextFormat(Qt::PlainText);
-    printerText->setWordWrap(true);
-    printerText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* sheetCaption = readOut(ReadOut::Caption, QStringLiteral("sheetCaption"), {}, this);
+    sheetCaption->setText(QStringLiteral("The sheet"));
+    labelCaption_ = readOut(ReadOut::Caption, QStringLiteral("labelCaption"), {}, this);
+    fitText_ = readOut(ReadOut::Verdict, QStringLiteral("fitText"), QStringLiteral("Fit"), this);
+    printerText_ = readOut(ReadOut::Line, QStringLiteral("printerText"), QStringLiteral("Printer"), this);
 
-    printButton = new QPushButton(QStringLiteral("&Print"), this);
-    printButton->setObjectName(QStringLiteral("cmdPreviewPrint"));
-    closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    closeButton->setObjectName(QStringLiteral("cmdPreviewClose"));
+    printButton_ = new QPushButton(QStringLiteral("&Print"), this);
+    printButton_->setObjectName(QStringLiteral("printButton"));
+    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
 
     auto* sheetColumn = new QVBoxLayout;
     sheetColumn->addWidget(sheetCaption);
-    sheetColumn->addWidget(sheetView, 1);
+    sheetColumn->addWidget(sheetView_, 1);
     auto* labelColumn = new QVBoxLayout;
-    labelColumn->addWidget(labelCaption);
-    labelColumn->addWidget(labelView, 1);
+    labelColumn->addWidget(labelCaption_);
+    labelColumn->addWidget(labelView_, 1);
     auto* views = new QHBoxLayout;
     views->addLayout(sheetColumn, 276);
     views->addLayout(labelColumn, 344);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(printButton);
-    buttons->addWidget(closeButton);
+    buttons->addWidget(printButton_);
+    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(views, 1);
-    layout->addWidget(fitText);
-    layout->addWidget(printerText);
+    layout->addWidget(fitText_);
+    layout->addWidget(printerText_);
     layout->addLayout(buttons);
 
-    connect(printButton, &QPushButton::clicked, this, &Preview::printRequested);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(printButton_, &QPushButton::clicked, this, &Preview::printRequested);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 
-    redraw();
+    showScene(sheetScene(page_, std::nullopt, scene_.chosen, scene_.used));
 }
 
-void Preview::setPage(const QStringList& lines, Label label)
+void Preview::setPage(const QStringList& page, Label label)
 {
-    page = lines;
-    current.chosen = label;
-    redraw();
+    page_ = page;
+    showScene(sheetScene(page_, scene_.printer, label, scene_.used));
 }
 
-void Preview::setPrinterGeometry(const PrinterGeometry& printer)
+void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 {
-    geometry = printer;
-    redraw();
+    showScene(sheetScene(page_, geometry, scene_.chosen, scene_.used));
 }
 
 void Preview::setUsed(const SheetState& used)
 {
     // Which labels are used changes the drawing, not where the text lands.
-    current.used = used;
+    scene_.used = used;
     showUsed();
 }
 
-void Preview::redraw()
+void Preview::showScene(SheetScene scene)
 {
-    // One layout for everything shown, so the drawing and the words agree.
-    const PrinterGeometry shown = geometry.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
-    current.layout = layOutOnSheet(page, shown, current.chosen, *current.sheet);
-    if (geometry) {
-        fitText->setText(fitSentence(current.layout.fit, shown, *current.sheet));
-        printerText->setText(quillet::printerLine(shown));
-    } else {
-        fitText->setText(QStringLiteral("Cannot tell: waiting for the print server to answer."));
-        printerText->setText(QStringLiteral("Asking the print server…"));
-    }
+    scene_ = std::move(scene);
+    fitText_->setText(fitText(scene_));
+    printerText_->setText(printerText(scene_));
     showUsed();
 }
 
 void Preview::showUsed()
 {
-    const bool used = current.used.isUsed(current.chosen);
-    labelCaption->setText(current.chosen.spokenName()
-                          + (used ? QStringLiteral(" label (used), enlarged") : QStringLiteral(" label, enlarged")));
-    sheetView->update();
-    labelView->update();
+    labelCaption_->setText(labelCaption(scene_));
+    sheetView_->update();
+    labelView_->update();
 }
 
 } // namespace quillet

@@ -1,10 +1,12 @@
-// The Preview window offscreen: the Fit and Printer lines for printers that
-// fit, do not fit and cannot tell; the chosen and the used labels as drawn;
-// the characters off their label in red; Print, Close and Escape.
+// The Preview window offscreen: its read-out lines show the scene's words and
+// follow the page and the printer; the chosen and the used labels as drawn;
+// the characters off their label in red; Print, Close and Escape. The scene
+// itself and its words are the sheet model's (tests/sheet/tst_sheetscene.cpp).
 
 #include "composer/preview.h"
 #include "printing/labelpage.h"
 #include "sheet/labels.h"
+#include "sheet/sheetscene.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 
@@ -104,16 +106,12 @@ SheetState usedButtons(std::initializer_list<int> buttons)
 
 } // namespace
 
-Q_DECLARE_METATYPE(PrinterGeometry)
-
 class PreviewTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { testing::failOnStrayWarnings(); }
 
-    void fitAndPrinterLines_data();
-    void fitAndPrinterLines();
-    void waitsForThePrintServerUntilToldWhere();
+    void readOutsShowTheScenesWords();
     void chosenAndUsedLabelsAsDrawn();
     void charactersOffTheLabelAreRed();
     void followsThePageAndThePrinter();
@@ -121,68 +119,51 @@ private slots:
     void screenshots();
 };
 
-void PreviewTest::fitAndPrinterLines_data()
-{
-    QTest::addColumn<int>("position");
-    QTest::addColumn<PrinterGeometry>("geometry");
-    QTest::addColumn<QString>("fitStart");
-    QTest::addColumn<QString>("printer");
-
-    QTest::newRow("bottom right fits at 18 pt margins")
-        << 8 << pdfPrinter(18, 18) << QStringLiteral("Fits: ")
-        << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.25 in top · 10 characters, 6 lines per inch");
-    QTest::newRow("bottom left ends below its label at a 36 pt top margin")
-        << 2 << pdfPrinter(18, 36) << QStringLiteral("Does not fit: the last line ends ")
-        << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch");
-    QTest::newRow("A4 paper says the sheet is fed at its corner")
-        << 0 << pdfPrinter(18, 18, a4)
-        << QStringLiteral("Fits: every line lands inside the label. The printer's paper is A4")
-        << QStringLiteral("Labels-PDF · A4 · margins 0.25 in left, 0.25 in top · 10 characters, 6 lines per inch");
-    QTest::newRow("a raw queue cannot tell")
-        << 5 << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"))
-        << QStringLiteral("Cannot tell: Labels-Raw is a raw queue")
-        << QStringLiteral("Labels-Raw · a raw queue: the printer itself places the text");
-    QTest::newRow("no printer cannot tell")
-        << 0 << PrinterGeometry::unknownBecause(Unknown::NoPrinter)
-        << QStringLiteral("Cannot tell: no printer is set up.") << QStringLiteral("No printer");
-    QTest::newRow("no print server cannot tell")
-        << 0 << PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering)
-        << QStringLiteral("Cannot tell: the print server does not answer.") << QStringLiteral("No printer");
-}
-
-void PreviewTest::fitAndPrinterLines()
-{
-    QFETCH(int, position);
-    QFETCH(PrinterGeometry, geometry);
-    QFETCH(QString, fitStart);
-    QFETCH(QString, printer);
-
-    Preview preview(nullptr);
-    preview.setPage(fullPage(position), button(position));
-    preview.setPrinterGeometry(geometry);
-    QLabel* fit = line(preview, QStringLiteral("Fit"));
-    QVERIFY(fit != nullptr);
-    QVERIFY2(fit->text().startsWith(fitStart), qPrintable(fit->text()));
-    QCOMPARE(fit->textFormat(), Qt::PlainText);
-    QLabel* printerLabel = line(preview, QStringLiteral("Printer"));
-    QVERIFY(printerLabel != nullptr);
-    QCOMPARE(printerLabel->text(), printer);
-    QCOMPARE(printerLabel->textFormat(), Qt::PlainText);
-    // The words and the drawing come from one layout.
-    QCOMPARE(fit->text(), fitSentence(preview.scene().layout.fit, geometry));
-    QCOMPARE(preview.scene().layout.characters.isEmpty(), geometry.unknown.has_value());
-}
-
-void PreviewTest::waitsForThePrintServerUntilToldWhere()
+void PreviewTest::readOutsShowTheScenesWords()
 {
     Preview preview(nullptr);
+    QLabel* fit = preview.findChild<QLabel*>(QStringLiteral("fitText"));
+    QLabel* printer = preview.findChild<QLabel*>(QStringLiteral("printerText"));
+    QLabel* caption = preview.findChild<QLabel*>(QStringLiteral("labelCaption"));
+    QVERIFY(fit != nullptr && printer != nullptr && caption != nullptr);
+    QCOMPARE(line(preview, QStringLiteral("Fit")), fit);
+    QCOMPARE(line(preview, QStringLiteral("Printer")), printer);
+    // The caption is named by its own words.
+    QVERIFY(caption->accessibleName().isEmpty());
+    const auto shown = [&] { return QStringList{fit->text(), printer->text(), caption->text()}; };
+    const auto ofTheScene = [&preview] {
+        const SheetScene& scene = preview.scene();
+        return QStringList{fitText(scene), printerText(scene), labelCaption(scene)};
+    };
+
+    // Waiting for the print server until told where the printer puts the page.
     preview.setPage(fullPage(0), button(0));
-    QCOMPARE(line(preview, QStringLiteral("Fit"))->text(),
-             QStringLiteral("Cannot tell: waiting for the print server to answer."));
+    QCOMPARE(shown(), ofTheScene());
+    QVERIFY(!preview.scene().printer.has_value());
     QVERIFY(preview.scene().layout.characters.isEmpty());
-    preview.setPrinterGeometry(pdfPrinter(18, 18));
-    QVERIFY(line(preview, QStringLiteral("Fit"))->text().startsWith(QStringLiteral("Fits: ")));
+    const PrinterGeometry fits = pdfPrinter(18, 18);
+    preview.setPrinterGeometry(fits);
+    QCOMPARE(shown(), ofTheScene());
+    QCOMPARE(preview.scene().printer->margins, fits.margins);
     QVERIFY(!preview.scene().layout.characters.isEmpty());
+    preview.setUsed(usedButtons({0}));
+    QVERIFY(preview.scene().used.isUsed(button(0)));
+    QCOMPARE(shown(), ofTheScene());
+    preview.setPrinterGeometry(PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw")));
+    QCOMPARE(shown(), ofTheScene());
+
+    for (QLabel* label : {fit, printer, caption}) {
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    // The lines wrap and can be selected; the verdict is bold.
+    for (QLabel* label : {fit, printer}) {
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+    }
+    QVERIFY(fit->font().bold());
+    QVERIFY(!printer->font().bold());
+    QVERIFY(!caption->wordWrap());
+    QVERIFY(!caption->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
 }
 
 void PreviewTest::chosenAndUsedLabelsAsDrawn()
@@ -220,12 +201,7 @@ void PreviewTest::chosenAndUsedLabelsAsDrawn()
     const QColor plainEdge = colourAt(*sheet, image, topEdge(Label::ofButton(3).value()));
     QVERIFY2(plainEdge.blue() < plainEdge.red() + 40, qPrintable(plainEdge.name()));
 
-    QLabel* caption = nullptr;
-    for (QLabel* label : preview.findChildren<QLabel*>()) {
-        if (label->text().contains(QStringLiteral("enlarged"))) {
-            caption = label;
-        }
-    }
+    auto* caption = preview.findChild<QLabel*>(QStringLiteral("labelCaption"));
     QVERIFY(caption != nullptr);
     QCOMPARE(caption->text(), QStringLiteral("Bottom centre label (used), enlarged"));
 }
@@ -289,14 +265,14 @@ void PreviewTest::printAsksOnceCloseAndEscapeClose()
     preview->show();
     QVERIFY(QTest::qWaitForWindowExposed(preview));
 
-    auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("cmdPreviewPrint"));
+    auto* printButton = preview->findChild<QPushButton*>(QStringLiteral("printButton"));
     QVERIFY(printButton != nullptr);
     QCOMPARE(printButton->text(), QStringLiteral("&Print"));
     QTest::mouseClick(printButton, Qt::LeftButton);
     QCOMPARE(print.count(), 1);
     QVERIFY(preview->isVisible());
 
-    auto* closeButton = preview->findChild<QPushButton*>(QStringLiteral("cmdPreviewClose"));
+    auto* closeButton = preview->findChild<QPushButton*>(QStringLiteral("closeButton"));
     QVERIFY(closeButton != nullptr);
     QCOMPARE(closeButton->text(), QStringLiteral("&Close"));
     QTest::mouseClick(closeButton, Qt::LeftButton);

@@ -124,7 +124,7 @@ void PreviewWindowTest::printIsTheWindowsPrint()
     window.Optlabel.at(4)->click();
     Preview* preview = open(window);
     const LabelJob job = window.labelJob();
-    preview->findChild<QPushButton*>(QStringLiteral("cmdPreviewPrint"))->click();
+    preview->findChild<QPushButton*>(QStringLiteral("printButton"))->click();
     QCOMPARE(fixture.boxes.shown.size(), 2); // the checklist and the question, as from the window
     QCOMPARE(fixture.boxes.shown.at(1).text, QStringLiteral("You are about to print on the MIDDLE CENTER label"));
     QCOMPARE(fixture.printer.jobs.size(), 1);

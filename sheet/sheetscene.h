@@ -1,0 +1,61 @@
+#pragma once
+
+// What the Preview draws and says, as values:
+//   page + printer geometry (none until the print server answers) + chosen Label + used labels
+//     -> sheetScene(): one layOutOnSheet() -> SheetScene
+//   SheetScene -> shownArea() -> the part of the paper a view draws, for each Zoom
+//   SheetScene -> fitText(), printerText(), labelCaption() -> the lines beside the drawing
+// Every view and every line reads the same scene, so a drawing and the verdict
+// cannot disagree. Which labels are used changes the drawing and the caption,
+// not where the text lands: a caller that changes only `used` keeps the layout.
+
+#include "sheet/labels.h"
+#include "sheet/printergeometry.h"
+#include "sheet/sheetgeometry.h"
+#include "sheet/sheetlayout.h"
+#include "sheet/sheetstate.h"
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quillet {
+
+struct SheetScene {
+    SheetLayout layout;
+    std::optional<PrinterGeometry> printer; // none until the print server has answered
+    Label chosen;
+    SheetState used;
+    const SheetGeometry* sheet = &diskSheetLetter;
+};
+
+// Lays `page` out for `printer` against the label `chosen`. Until the printer
+// is known the page is laid out as for a print server that does not answer:
+// nothing is placed, and the lines say the Preview is waiting.
+SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
+                      const SheetState& used, const SheetGeometry& sheet = diskSheetLetter);
+
+// Paper: the printer's paper and the sheet on it. Label: the chosen label
+// large enough to read every character.
+enum class Zoom { Paper, Label };
+
+// The part of the paper (in points from its top-left corner) a view of
+// `scene` shows. Zoomed on the label, that is the label, a margin around it
+// and whatever spills from it, as far as the labels beside it.
+QRectF shownArea(const SheetScene& scene, Zoom zoom);
+
+// A character that shows on the drawn sheet: it prints something, and on the
+// sheet rather than on a page after it.
+bool showsOnSheet(const PlacedCharacter& placed);
+
+// The "Fit" line: fitSentence() for the scene's printer, or that the Preview
+// waits for the print server.
+QString fitText(const SheetScene& scene);
+// The "Printer" line: printerLine() for the scene's printer, or that the
+// print server is being asked.
+QString printerText(const SheetScene& scene);
+// Above the enlarged label: "Bottom centre label (used), enlarged".
+QString labelCaption(const SheetScene& scene);
+
+} // namespace quillet

@@ -1,0 +1,193 @@
+// The scene the Preview draws: one layout for its words and its views, the
+// Fit and Printer lines for printers that fit, do not fit, cannot tell and
+// have not answered yet, the caption of the enlarged label, and the part of
+// the paper each view shows.
+
+#include "printing/labelpage.h"
+#include "sheet/labels.h"
+#include "sheet/sheetscene.h"
+#include "tests/support/fulllabel.h"
+#include "tests/support/sheetpositions.h"
+#include "tests/support/warnings.h"
+
+#include <QTest>
+
+using namespace quillet;
+
+namespace {
+
+// A full label for position button `position`.
+QStringList fullPage(int position)
+{
+    const testing::ExpectedPosition& place = testing::expectedPosition(position);
+    return labelPage(testing::fullLabel(place.column, place.line));
+}
+
+PrinterGeometry pdfPrinter(QMarginsF margins, QSizeF paper = {612, 792})
+{
+    PrinterGeometry geometry;
+    geometry.printer = QStringLiteral("Labels-PDF");
+    geometry.paper = paper;
+    geometry.margins = margins;
+    return geometry;
+}
+
+PrinterGeometry pdfPrinter(double left, double top, QSizeF paper = {612, 792})
+{
+    return pdfPrinter(QMarginsF(left, top, 18, 36), paper);
+}
+
+const QSizeF a4{595.28, 841.89};
+
+// The label position button `index` chooses.
+Label button(int index) { return *Label::ofButton(index); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(PrinterGeometry)
+Q_DECLARE_METATYPE(Zoom)
+
+class SheetSceneTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testing::failOnStrayWarnings(); }
+
+    void fitAndPrinterLines_data();
+    void fitAndPrinterLines();
+    void waitsForThePrintServerUntilToldWhere();
+    void captionOfTheEnlargedLabel_data();
+    void captionOfTheEnlargedLabel();
+    void areaEachViewShows_data();
+    void areaEachViewShows();
+};
+
+void SheetSceneTest::fitAndPrinterLines_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QString>("fitStart");
+    QTest::addColumn<QString>("printer");
+
+    QTest::newRow("bottom right fits at 18 pt margins")
+        << 8 << pdfPrinter(18, 18) << QStringLiteral("Fits: ")
+        << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.25 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("bottom left ends below its label at a 36 pt top margin")
+        << 2 << pdfPrinter(18, 36) << QStringLiteral("Does not fit: the last line ends ")
+        << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("A4 paper says the sheet is fed at its corner")
+        << 0 << pdfPrinter(18, 18, a4)
+        << QStringLiteral("Fits: every line lands inside the label. The printer's paper is A4")
+        << QStringLiteral("Labels-PDF · A4 · margins 0.25 in left, 0.25 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("a raw queue cannot tell")
+        << 5 << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"))
+        << QStringLiteral("Cannot tell: Labels-Raw is a raw queue")
+        << QStringLiteral("Labels-Raw · a raw queue: the printer itself places the text");
+    QTest::newRow("no printer cannot tell")
+        << 0 << PrinterGeometry::unknownBecause(Unknown::NoPrinter)
+        << QStringLiteral("Cannot tell: no printer is set up.") << QStringLiteral("No printer");
+    QTest::newRow("no print server cannot tell")
+        << 0 << PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering)
+        << QStringLiteral("Cannot tell: the print server does not answer.") << QStringLiteral("No printer");
+}
+
+void SheetSceneTest::fitAndPrinterLines()
+{
+    QFETCH(int, position);
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(QString, fitStart);
+    QFETCH(QString, printer);
+
+    const SheetScene scene = sheetScene(fullPage(position), geometry, button(position), SheetState());
+    const QString fit = fitText(scene);
+    QVERIFY2(fit.startsWith(fitStart), qPrintable(fit));
+    QCOMPARE(printerText(scene), printer);
+    // The words and the drawing come from one layout.
+    QCOMPARE(fit, fitSentence(scene.layout.fit, geometry));
+    QCOMPARE(scene.layout.characters.isEmpty(), geometry.unknown.has_value());
+    QCOMPARE(scene.chosen, button(position));
+}
+
+void SheetSceneTest::waitsForThePrintServerUntilToldWhere()
+{
+    const SheetScene waiting = sheetScene(fullPage(0), std::nullopt, button(0), SheetState());
+    QCOMPARE(fitText(waiting), QStringLiteral("Cannot tell: waiting for the print server to answer."));
+    QCOMPARE(printerText(waiting), QStringLiteral("Asking the print server…"));
+    QCOMPARE(waiting.layout.fit.verdict, Fit::CannotTell);
+    QVERIFY(waiting.layout.characters.isEmpty());
+    // Still the sheet is drawn, and the label chosen on it.
+    QCOMPARE(shownArea(waiting, Zoom::Paper), QRectF(0, 0, 612, 792));
+    QCOMPARE(shownArea(waiting, Zoom::Label), QRectF(-9, 18, 234, 234));
+
+    const SheetScene told = sheetScene(fullPage(0), pdfPrinter(18, 18), button(0), SheetState());
+    QVERIFY2(fitText(told).startsWith(QStringLiteral("Fits: ")), qPrintable(fitText(told)));
+    QVERIFY(!told.layout.characters.isEmpty());
+}
+
+void SheetSceneTest::captionOfTheEnlargedLabel_data()
+{
+    QTest::addColumn<int>("chosen"); // reading order
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("a free label: its spoken name, enlarged")
+        << 0 << QStringLiteral("000000000") << QStringLiteral("Top left label, enlarged");
+    QTest::newRow("the chosen label used: said so")
+        << 7 << QStringLiteral("100100010") << QStringLiteral("Bottom centre label (used), enlarged");
+    QTest::newRow("only the others used: not said")
+        << 4 << QStringLiteral("111101111") << QStringLiteral("Middle centre label, enlarged");
+}
+
+void SheetSceneTest::captionOfTheEnlargedLabel()
+{
+    QFETCH(int, chosen);
+    QFETCH(QString, used);
+    QFETCH(QString, caption);
+
+    const SheetState sheet = SheetState::fromText(used);
+    QCOMPARE(sheet.toText(), used);
+    const SheetScene scene = sheetScene({}, pdfPrinter(18, 18), *Label::fromIndex(chosen), sheet);
+    QCOMPARE(scene.used, sheet);
+    QCOMPARE(labelCaption(scene), caption);
+}
+
+void SheetSceneTest::areaEachViewShows_data()
+{
+    QTest::addColumn<Zoom>("zoom");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QRectF>("area");
+
+    QTest::newRow("the sheet on Letter is the paper")
+        << Zoom::Paper << 0 << pdfPrinter(18, 18) << QRectF(0, 0, 612, 792);
+    QTest::newRow("A4 and the Letter sheet fed at its corner, together")
+        << Zoom::Paper << 0 << pdfPrinter(18, 18, a4) << QRectF(0, 0, 612, 841.89);
+    QTest::newRow("a printer that cannot tell: still the sheet")
+        << Zoom::Paper << 8 << PrinterGeometry::unknownBecause(Unknown::RawQueue) << QRectF(0, 0, 612, 792);
+
+    // The bottom right label is 405, 468, 198 x 198; the top left 9, 36; the
+    // top centre 207, 36.
+    QTest::newRow("a label that fits: it and 18 pt around it")
+        << Zoom::Label << 8 << pdfPrinter(18, 18) << QRectF(387, 450, 234, 234);
+    QTest::newRow("leading spaces on the label beside: not shown")
+        << Zoom::Label << 3 << pdfPrinter(18, 18) << QRectF(189, 18, 234, 234);
+    QTest::newRow("the last line below the label: down to its cell's bottom at 708")
+        << Zoom::Label << 8 << pdfPrinter(18, 72) << QRectF(387, 450, 234, 258);
+    QTest::newRow("text far right of its label: as far as the label beside, 405")
+        << Zoom::Label << 0 << pdfPrinter(300, 18) << QRectF(-9, 18, 414, 234);
+    QTest::newRow("lines on a second page print on another sheet: not shown")
+        << Zoom::Label << 0 << pdfPrinter(QMarginsF(18, 0, 18, 672)) << QRectF(-9, 18, 234, 234);
+}
+
+void SheetSceneTest::areaEachViewShows()
+{
+    QFETCH(Zoom, zoom);
+    QFETCH(int, position);
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(QRectF, area);
+
+    const SheetScene scene = sheetScene(fullPage(position), geometry, button(position), SheetState());
+    QCOMPARE(shownArea(scene, zoom), area);
+}
+
+QTEST_MAIN(SheetSceneTest)
+#include "tst_sheetscene.moc"
