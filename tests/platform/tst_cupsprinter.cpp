@@ -14,7 +14,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -39,8 +38,6 @@ constexpr double leftMargin = 18.0;
 constexpr double topMargin = 36.0;
 constexpr double cellWidth = 7.2;
 constexpr double lineHeight = 12.0;
-
-constexpr int jobWait = 20000;
 
 LabelJob sampleJob(int column, int line, const QString& name)
 {
@@ -154,21 +151,13 @@ private:
 
 void CupsPrinterTest::initTestCase()
 {
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
-    QVERIFY2(cups.addRawQueue(rawQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(pdfQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {rawQueue}, .pdfQueues = {pdfQueue});
 }
 
 void CupsPrinterTest::init()
 {
     failOnStrayWarnings();
-    if (!cups.isRunning()) {
-        QVERIFY2(cups.start(), qPrintable(cups.error()));
-    }
-    QVERIFY2(cups.setDefault(rawQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .defaultQueue = rawQueue);
 }
 
 // Whatever a test broke, the next one finds the server running as first
@@ -251,13 +240,10 @@ void CupsPrinterTest::pdfQueuePutsTheTextOnTheLayoutsGrid_data()
 
 void CupsPrinterTest::pdfQueuePutsTheTextOnTheLayoutsGrid()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
-    }
+    QUILLET_START_PRIVATE_CUPS(cups, .defaultQueue = pdfQueue, .needs = Need::PdfReader);
     QFETCH(int, column);
     QFETCH(int, line);
     QFETCH(int, nameColumn);
-    QVERIFY2(cups.setDefault(pdfQueue), qPrintable(cups.error()));
     // A name of full width, and an entry of nine letters whose comment
     // follows after one space: the right label reaches the 80th column.
     LabelJob job = sampleJob(column, line, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
@@ -284,10 +270,7 @@ void CupsPrinterTest::pdfQueuePutsTheTextOnTheLayoutsGrid()
 
 void CupsPrinterTest::userCalibrationInLpoptionsApplies()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
-    }
-    QVERIFY2(cups.setDefault(pdfQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .defaultQueue = pdfQueue, .needs = Need::PdfReader);
     // An inch more on the left and half an inch more on top than the
     // printer's own margins.
     QVERIFY2(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-o"), QStringLiteral("page-left=90"),

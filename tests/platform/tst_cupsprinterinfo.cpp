@@ -209,25 +209,16 @@ private:
 
 void CupsPrinterInfoTest::initTestCase()
 {
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
+    // Every test adds the queues again (init): one may have deleted them.
+    QUILLET_START_PRIVATE_CUPS(cups);
     // The test's own home folder, never the user's.
     QVERIFY2(QDir::homePath().startsWith(QStringLiteral("/tmp/quillet-cups-")), qPrintable(QDir::homePath()));
-    QVERIFY2(cups.addRawQueue(rawQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(pdfQueue), qPrintable(cups.error()));
 }
 
 void CupsPrinterInfoTest::init()
 {
     failOnStrayWarnings();
-    if (!cups.isRunning()) {
-        QVERIFY2(cups.start(), qPrintable(cups.error()));
-    }
-    QVERIFY2(cups.addRawQueue(rawQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(pdfQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.setDefault(pdfQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {rawQueue}, .pdfQueues = {pdfQueue}, .defaultQueue = pdfQueue);
 }
 
 // Whatever a test broke, the next one finds the server running with both
