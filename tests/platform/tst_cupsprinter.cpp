@@ -6,6 +6,7 @@
 #include "printing/labelpage.h"
 #include "printing/printcommand.h"
 #include "tests/cups/privatecups.h"
+#include "tests/cups/silentserver.h"
 #include "tests/support/warnings.h"
 
 #include <QDir>
@@ -17,11 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cmath>
 #include <cups/cups.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace quillet;
@@ -388,16 +386,8 @@ void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()
 // after its timeout and says so, and the caller's event loop runs meanwhile.
 void CupsPrinterTest::silentServerIsToldWhileTheCallerGoesOn()
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto [listener, server] = listenSilently();
     QVERIFY(listener >= 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
-    QVERIFY(::listen(listener, 4) == 0); // the kernel takes connections; nobody reads them
-    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
-    const QByteArray server = "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port));
     const QByteArray privateServer = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", server);
 
