@@ -31,8 +31,6 @@ namespace {
 const QString queue = QStringLiteral("labels");
 const QString diskName = QStringLiteral("SYSTEM DISK 1");
 
-constexpr int jobWait = 20000;
-
 // The page the server must receive for the label typed by compose().
 QByteArray expectedDocument(int index)
 {
@@ -85,14 +83,7 @@ private:
     Main* window = nullptr;
 };
 
-void PrintWindowTest::initTestCase()
-{
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
-    QVERIFY2(cups.addRawQueue(queue), qPrintable(cups.error()));
-}
+void PrintWindowTest::initTestCase() { QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {queue}); }
 
 void PrintWindowTest::init()
 {

@@ -190,16 +190,11 @@ private:
 
 void SoakTest::initTestCase()
 {
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
     // The window may hand over labels faster than the server prints them:
     // no limit on the jobs it holds, where by default it refuses a job while
     // 500 are waiting.
     cups.setDirectives({QStringLiteral("MaxJobs 0")});
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
-    QVERIFY2(cups.addRawQueue(queue), qPrintable(cups.error()));
-    QVERIFY2(cups.setDefault(queue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {queue}, .defaultQueue = queue);
     if (realBoxes) {
         QApplication::setStyle(new ButtonsWithIcons);
     }

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtCore/qtestsupport_core.h>
+#include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
 #include <sys/prctl.h>
@@ -23,16 +24,26 @@ constexpr QFileDevice::Permissions everyoneWrites = everyoneReads | QFileDevice:
 
 const QString backendScheme = QStringLiteral("quillet-jobs");
 
-// The server's own programs (filters, cups-exec ...), beside which the test
-// backend is put.
+// Where a system keeps the server's own programs (filters, cups-exec ...).
+const QStringList serverBins{QStringLiteral("/usr/lib/cups"), QStringLiteral("/usr/libexec/cups")};
+
+// The one holding this system's programs, beside which the test backend is
+// put.
 QString systemServerBin()
 {
-    for (const QString& dir : {QStringLiteral("/usr/lib/cups"), QStringLiteral("/usr/libexec/cups")}) {
+    for (const QString& dir : serverBins) {
         if (QFileInfo::exists(dir + QStringLiteral("/daemon/cups-exec"))) {
             return dir;
         }
     }
     return {};
+}
+
+bool textFilterInstalled()
+{
+    return std::any_of(serverBins.cbegin(), serverBins.cend(), [](const QString& dir) {
+        return QFileInfo(dir + QStringLiteral("/filter/texttopdf")).isExecutable();
+    });
 }
 
 QString findTool(const QString& name)
@@ -89,6 +100,20 @@ QList<QueuedJob> jobs(int which)
 }
 
 } // namespace
+
+QString missingPrograms(Needs needs)
+{
+    if (PrivateCups::cupsd().isEmpty()) {
+        return QStringLiteral("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
+    }
+    if (needs.testFlag(Need::TextFilter) && !textFilterInstalled()) {
+        return QStringLiteral("the text filter is not installed (Debian: cups-filters)");
+    }
+    if (needs.testFlag(Need::PdfReader) && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        return QStringLiteral("pdftotext is not installed (Debian: poppler-utils)");
+    }
+    return {};
+}
 
 PrintedPdf printedWords(const QString& pdf)
 {
@@ -252,6 +277,24 @@ bool PrivateCups::start()
     error_ = QStringLiteral("cupsd did not start:\n") + logTail();
     stop();
     return false;
+}
+
+bool PrivateCups::startWith(const CupsSetUp& setUp)
+{
+    if (!start()) {
+        return false;
+    }
+    for (const QString& queue : setUp.rawQueues) {
+        if (!addRawQueue(queue)) {
+            return false;
+        }
+    }
+    for (const QString& queue : setUp.pdfQueues) {
+        if (!addPdfQueue(queue)) {
+            return false;
+        }
+    }
+    return setUp.defaultQueue.isEmpty() || setDefault(setUp.defaultQueue);
 }
 
 void PrivateCups::stop()

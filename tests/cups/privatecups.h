@@ -8,7 +8,12 @@
 // ever read. Its configuration, PPD and backend are the ones
 // scripts/private-printer.sh starts its server with (scripts/private-printer/);
 // the backend keeps each job in a file of its own.
+//
+// A test starts it in one line, QUILLET_START_PRIVATE_CUPS, which skips the
+// test where a program is missing and fails it where the server or a queue
+// does not come up; what else a test does to its server it says itself.
 
+#include <QFlags>
 #include <QList>
 #include <QProcess>
 #include <QRectF>
@@ -18,6 +23,32 @@
 #include <memory>
 
 namespace quillet::testing {
+
+// How long a job may take from its queue to its file (through the text
+// filter, for a PDF) on a loaded machine.
+constexpr int jobWait = 20000;
+
+// What a test needs installed besides the server itself.
+enum class Need {
+    TextFilter = 0x1, // texttopdf, which turns a text job into a PDF
+    PdfReader = 0x2,  // pdftotext, which reads the printed PDFs
+};
+Q_DECLARE_FLAGS(Needs, Need)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Needs)
+
+// Why a test of a private server cannot run on this machine: the first of
+// cupsd and `needs` that is missing, with the Debian packages that bring it;
+// empty when all are there.
+QString missingPrograms(Needs needs);
+
+// A test's usual server: its queues, its default and what it needs installed.
+// Each field has its initializer so that a designated one may leave it out.
+struct CupsSetUp {
+    QStringList rawQueues{};
+    QStringList pdfQueues{};
+    QString defaultQueue{}; // left as it is when empty
+    Needs needs{};
+};
 
 struct QueuedJob {
     int id = 0;
@@ -62,6 +93,12 @@ public:
     // folders and sets this process's environment; the queues and jobs of an
     // earlier start are kept.
     bool start();
+    // start() (nothing when it runs), then the set-up's queues and default,
+    // in that order, so a test may call it again to put back what the one
+    // before it changed; false, with error() set, at the first step that
+    // fails. It checks no programs: QUILLET_START_PRIVATE_CUPS skips before
+    // it where one is missing.
+    bool startWith(const CupsSetUp& setUp);
     void stop();
     bool isRunning() const;
 
@@ -72,10 +109,10 @@ public:
     QString jobFile(int job, const QString& suffix = QStringLiteral("txt")) const;
     // Waits, handling events, until the job's file is there (and so whole);
     // false once `timeoutMs` has passed without it.
-    bool waitForJobFile(int job, const QString& suffix = QStringLiteral("txt"), int timeoutMs = 20000) const;
+    bool waitForJobFile(int job, const QString& suffix = QStringLiteral("txt"), int timeoutMs = jobWait) const;
     // The bytes of the job's text file once it is there, or "(no job file)
     // <path>" when it did not come in time.
-    QByteArray printedText(int job, int timeoutMs = 20000) const;
+    QByteArray printedText(int job, int timeoutMs = jobWait) const;
 
     // A queue keeping the text as sent, byte for byte, in job-<id>.txt.
     bool addRawQueue(const QString& name);
@@ -106,3 +143,27 @@ private:
 };
 
 } // namespace quillet::testing
+
+// QSKIP and QVERIFY2 return from the function they stand in, so these two
+// are macros, written in the test function itself. The test includes <QTest>:
+// this header does not, for the print benchmark starts the server too.
+
+// Skips the test where missingPrograms(needs) names a program.
+#define QUILLET_SKIP_WITHOUT_CUPS(needs)                                                                               \
+    do {                                                                                                               \
+        const QString missing_ = ::quillet::testing::missingPrograms(needs);                                           \
+        if (!missing_.isEmpty()) {                                                                                     \
+            QSKIP(qPrintable(missing_));                                                                               \
+        }                                                                                                              \
+    } while (false)
+
+// The usual set-up: skips without the programs, then fails unless the server,
+// its queues and its default come up. The arguments after the server are a
+// CupsSetUp's fields:
+//     QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {queue}, .defaultQueue = queue);
+#define QUILLET_START_PRIVATE_CUPS(cups, ...)                                                                          \
+    do {                                                                                                               \
+        const ::quillet::testing::CupsSetUp setUp_{__VA_ARGS__};                                                       \
+        QUILLET_SKIP_WITHOUT_CUPS(setUp_.needs);                                                                       \
+        QVERIFY2((cups).startWith(setUp_), qPrintable((cups).error()));                                                \
+    } while (false)

@@ -6,6 +6,7 @@
 #include "printing/labelpage.h"
 #include "printing/printcommand.h"
 #include "tests/cups/privatecups.h"
+#include "tests/cups/silentserver.h"
 #include "tests/support/warnings.h"
 
 #include <QDir>
@@ -14,15 +15,11 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cmath>
 #include <cups/cups.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace quillet;
@@ -39,8 +36,6 @@ constexpr double leftMargin = 18.0;
 constexpr double topMargin = 36.0;
 constexpr double cellWidth = 7.2;
 constexpr double lineHeight = 12.0;
-
-constexpr int jobWait = 20000;
 
 LabelJob sampleJob(int column, int line, const QString& name)
 {
@@ -154,21 +149,13 @@ private:
 
 void CupsPrinterTest::initTestCase()
 {
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
-    QVERIFY2(cups.addRawQueue(rawQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(pdfQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {rawQueue}, .pdfQueues = {pdfQueue});
 }
 
 void CupsPrinterTest::init()
 {
     failOnStrayWarnings();
-    if (!cups.isRunning()) {
-        QVERIFY2(cups.start(), qPrintable(cups.error()));
-    }
-    QVERIFY2(cups.setDefault(rawQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .defaultQueue = rawQueue);
 }
 
 // Whatever a test broke, the next one finds the server running as first
@@ -251,13 +238,10 @@ void CupsPrinterTest::pdfQueuePutsTheTextOnTheLayoutsGrid_data()
 
 void CupsPrinterTest::pdfQueuePutsTheTextOnTheLayoutsGrid()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
-    }
+    QUILLET_START_PRIVATE_CUPS(cups, .defaultQueue = pdfQueue, .needs = Need::PdfReader);
     QFETCH(int, column);
     QFETCH(int, line);
     QFETCH(int, nameColumn);
-    QVERIFY2(cups.setDefault(pdfQueue), qPrintable(cups.error()));
     // A name of full width, and an entry of nine letters whose comment
     // follows after one space: the right label reaches the 80th column.
     LabelJob job = sampleJob(column, line, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
@@ -284,10 +268,7 @@ void CupsPrinterTest::pdfQueuePutsTheTextOnTheLayoutsGrid()
 
 void CupsPrinterTest::userCalibrationInLpoptionsApplies()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
-    }
-    QVERIFY2(cups.setDefault(pdfQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .defaultQueue = pdfQueue, .needs = Need::PdfReader);
     // An inch more on the left and half an inch more on top than the
     // printer's own margins.
     QVERIFY2(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-o"), QStringLiteral("page-left=90"),
@@ -405,16 +386,8 @@ void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()
 // after its timeout and says so, and the caller's event loop runs meanwhile.
 void CupsPrinterTest::silentServerIsToldWhileTheCallerGoesOn()
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto [listener, server] = listenSilently();
     QVERIFY(listener >= 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
-    QVERIFY(::listen(listener, 4) == 0); // the kernel takes connections; nobody reads them
-    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
-    const QByteArray server = "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port));
     const QByteArray privateServer = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", server);
 

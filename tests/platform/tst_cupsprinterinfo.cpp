@@ -6,6 +6,7 @@
 #include "platform/cupsprinterinfo.h"
 #include "sheet/sheetlayout.h"
 #include "tests/cups/privatecups.h"
+#include "tests/cups/silentserver.h"
 #include "tests/support/warnings.h"
 
 #include <QDir>
@@ -15,12 +16,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -209,25 +207,16 @@ private:
 
 void CupsPrinterInfoTest::initTestCase()
 {
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
+    // Every test adds the queues again (init): one may have deleted them.
+    QUILLET_START_PRIVATE_CUPS(cups);
     // The test's own home folder, never the user's.
     QVERIFY2(QDir::homePath().startsWith(QStringLiteral("/tmp/quillet-cups-")), qPrintable(QDir::homePath()));
-    QVERIFY2(cups.addRawQueue(rawQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(pdfQueue), qPrintable(cups.error()));
 }
 
 void CupsPrinterInfoTest::init()
 {
     failOnStrayWarnings();
-    if (!cups.isRunning()) {
-        QVERIFY2(cups.start(), qPrintable(cups.error()));
-    }
-    QVERIFY2(cups.addRawQueue(rawQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(pdfQueue), qPrintable(cups.error()));
-    QVERIFY2(cups.setDefault(pdfQueue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {rawQueue}, .pdfQueues = {pdfQueue}, .defaultQueue = pdfQueue);
 }
 
 // Whatever a test broke, the next one finds the server running with both
@@ -348,17 +337,10 @@ void CupsPrinterInfoTest::cannotTellSaysWhy()
 // after the timeout and say so, and the caller's event loop runs meanwhile.
 void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto [listener, server] = listenSilently();
     QVERIFY(listener >= 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
-    QVERIFY(::listen(listener, 4) == 0); // the kernel takes connections; nobody reads them
-    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
     const QByteArray privateServer = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port)));
+    qputenv("CUPS_SERVER", server);
 
     int ticks = 0;
     QTimer ticking;

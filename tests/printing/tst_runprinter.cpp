@@ -12,11 +12,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -208,19 +206,7 @@ private:
     QString output;
 };
 
-void RunPrinterTest::initTestCase()
-{
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    if (!QFileInfo(QStringLiteral("/usr/lib/cups/filter/texttopdf")).isExecutable()
-        && !QFileInfo(QStringLiteral("/usr/libexec/cups/filter/texttopdf")).isExecutable()) {
-        QSKIP("the text filter is not installed (Debian: cups-filters)");
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
-    }
-}
+void RunPrinterTest::initTestCase() { QUILLET_SKIP_WITHOUT_CUPS(Need::TextFilter | Need::PdfReader); }
 
 void RunPrinterTest::init()
 {

@@ -14,7 +14,6 @@
 #include "tests/support/warnings.h"
 
 #include <QHash>
-#include <QStandardPaths>
 #include <QTest>
 #include <cmath>
 #include <optional>
@@ -25,7 +24,6 @@ using namespace quillet::testing;
 namespace {
 
 const QString queue = QStringLiteral("align-pdf");
-constexpr int jobWait = 20000;
 constexpr double half = 0.5;
 
 bool near(const QRectF& a, const QRectF& b)
@@ -97,15 +95,7 @@ private:
 
 void AlignmentPdfTest::initTestCase()
 {
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
-    }
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(queue), qPrintable(cups.error()));
-    QVERIFY2(cups.setDefault(queue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .pdfQueues = {queue}, .defaultQueue = queue, .needs = Need::PdfReader);
 }
 
 void AlignmentPdfTest::marksLandWhereTheModelSays_data()

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 
@@ -26,7 +25,6 @@ using Options = QMap<QString, QString>;
 namespace {
 
 const QString queue = QStringLiteral("sheet-pdf");
-constexpr int jobWait = 20000;
 
 // The test queue's Letter page and imageable area ("18 36 594 756").
 const MediaGeometry letter{{612, 792}, {18, 36, 18, 36}};
@@ -132,15 +130,7 @@ private:
 
 void SheetFilterTest::initTestCase()
 {
-    if (PrivateCups::cupsd().isEmpty()) {
-        QSKIP("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
-    }
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QSKIP("pdftotext is not installed (Debian: poppler-utils)");
-    }
-    QVERIFY2(cups.start(), qPrintable(cups.error()));
-    QVERIFY2(cups.addPdfQueue(queue), qPrintable(cups.error()));
-    QVERIFY2(cups.setDefault(queue), qPrintable(cups.error()));
+    QUILLET_START_PRIVATE_CUPS(cups, .pdfQueues = {queue}, .defaultQueue = queue, .needs = Need::PdfReader);
 }
 
 // Prints the page as a label is printed (its lines, each ended by a line
