@@ -211,8 +211,9 @@ OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::opt
 {
     OptionsOutcome outcome;
     outcome.printer = printer;
-    const auto failed = [&outcome](OptionsOutcome::Status status, const QString& reason) {
+    const auto failed = [&outcome](OptionsOutcome::Status status, const QString& reason, const QString& file = {}) {
         outcome.status = status;
+        outcome.file = file;
         outcome.reason = reason;
         return outcome;
     };
@@ -244,7 +245,7 @@ OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::opt
     QByteArray before;
     if (existed) {
         if (!file.open(QIODevice::ReadOnly)) {
-            return failed(OptionsOutcome::Status::NotWritable, path + QStringLiteral(": ") + file.errorString());
+            return failed(OptionsOutcome::Status::NotWritable, file.errorString(), path);
         }
         before = file.readAll();
         file.close();
@@ -273,7 +274,7 @@ OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::opt
         if (silence.timedOut || cups().lastError() > IPP_STATUS_OK_CONFLICTING) {
             return failed(OptionsOutcome::Status::NoServer, cupsReason());
         }
-        return failed(OptionsOutcome::Status::NotWritable, path + QStringLiteral(": ") + qt_error_string(error));
+        return failed(OptionsOutcome::Status::NotWritable, qt_error_string(error), path);
     }
 
     const DestList reread(http.get());
@@ -292,9 +293,8 @@ OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::opt
     } else if (!QFile::remove(path)) {
         why = QFile(path).errorString();
     }
-    return failed(OptionsOutcome::Status::NotWritable,
-                  why.isEmpty() ? path + QStringLiteral(" was not written in full; it is as it was before.")
-                                : path + QStringLiteral(" was not written in full, nor could it be put back: ") + why);
+    return failed(why.isEmpty() ? OptionsOutcome::Status::NotWrittenInFull : OptionsOutcome::Status::NotRestored, why,
+                  path);
 }
 
 } // namespace

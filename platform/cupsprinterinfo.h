@@ -14,13 +14,14 @@ namespace quillet {
 // driver, which the scheduler calls a "Local Raw Printer", passes the text to
 // the printer as it is, so nothing is told of where it lands.
 //
-// The page offsets are the user's page-left and page-top options for the
-// printer, written to the user's lpoptions file through libcups as the
+// The page offsets are the user's page-left, page-top and page-right options
+// for the printer, written to the user's lpoptions file through libcups as the
 // lpoptions command writes it, every other option of every printer kept.
 // libcups truncates that file and writes it in place, checking no write, so a
 // file that could not be opened is left as it was, and a file that comes out
 // short (a full disk) is found by reading the options back and put back as it
-// was.
+// was. The outcome names the file and carries the system's own words; the
+// sheet's model words it.
 //
 // Each call talks to the server on one connection whose every request gives
 // up after the timeout, on a thread of its own while the caller's events go

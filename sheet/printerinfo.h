@@ -4,7 +4,8 @@
 // puts plain text, and the user's own per-printer options that move it
 // there. The real one (platform/cupsprinterinfo.h) asks CUPS on a thread of
 // its own with a short timeout while the caller's events go on; tests pass
-// fakes.
+// fakes. It reports what happened, in an OptionsOutcome, and never words it:
+// offsetsMessage() (sheet/lineupplan.h) does.
 
 #include "sheet/printergeometry.h"
 
@@ -16,14 +17,16 @@ namespace quillet {
 struct OptionsOutcome {
     enum class Status {
         Saved,
-        NoServer,    // the print server is down or does not answer
-        PrinterGone, // the printer vanished since it was read
-        NotWritable, // the user's options file cannot be written (or read)
-        Refused,     // the offsets asked for leave no room for the sheet's labels
+        NoServer,         // the print server is down or does not answer
+        PrinterGone,      // the printer vanished since it was read
+        NotWritable,      // the user's options file cannot be written (or read); it was not touched
+        NotWrittenInFull, // the file came out short (a full disk) and was put back as it was
+        NotRestored,      // the file came out short, and putting it back failed too
     };
     Status status = Status::Saved;
     QString printer;
-    QString reason; // the system's own words, or why the offsets were refused
+    QString file;   // the user's options file, when it is what failed
+    QString reason; // the system's own words, when it said any
 };
 
 class PrinterInfo {
@@ -38,7 +41,7 @@ public:
     // Sets (or, with nullopt, removes) the user's page-left, page-top and
     // page-right options for `printer`, in whole points, keeping every other
     // option of every printer exactly; the user's options file is either as
-    // before or fully updated.
+    // before or fully updated (but for NotRestored).
     virtual OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
                                           std::optional<int> right) = 0;
 };

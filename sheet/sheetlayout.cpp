@@ -1,5 +1,7 @@
 #include "sheet/sheetlayout.h"
 
+#include "sheet/wording.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,28 +52,15 @@ bool worse(Overflow overflow, double by, const SheetFit& than)
     return by > than.by;
 }
 
-QString printerName(const PrinterGeometry& geometry)
-{
-    return geometry.printer.isEmpty() ? QStringLiteral("the printer") : geometry.printer;
-}
-
+// The "Cannot tell" of the Fit line: the state, and for a raw queue what it
+// means for where the text lands.
 QString cannotTell(Unknown why, const PrinterGeometry& geometry)
 {
-    switch (why) {
-    case Unknown::RawQueue:
-        return QStringLiteral("%1 is a raw queue: the printer itself decides where the text lands.")
-            .arg(printerName(geometry));
-    case Unknown::NoPrinter: return QStringLiteral("no printer is set up.");
-    case Unknown::NoDefaultPrinter: return QStringLiteral("there is no default printer.");
-    case Unknown::NoServer: return QStringLiteral("no print server is running.");
-    case Unknown::ServerNotAnswering: return QStringLiteral("the print server does not answer.");
-    case Unknown::NoPaper: return QStringLiteral("%1 does not say what paper it prints on.").arg(printerName(geometry));
-    case Unknown::UnusablePitch:
-        return QStringLiteral("%1 is set to print %2 characters and %3 lines per inch, which prints nothing.")
-            .arg(printerName(geometry), QString::number(geometry.cpi), QString::number(geometry.lpi));
-    case Unknown::NoRoom: return QStringLiteral("the margins of %1 leave no room to print.").arg(printerName(geometry));
+    QString clause = unknownClause(why, geometry, SentencePlace::Within);
+    if (why == Unknown::RawQueue) {
+        clause += QStringLiteral(": the printer itself decides where the text lands");
     }
-    return {};
+    return clause + QLatin1Char('.');
 }
 
 QString whereItLands(const SheetFit& fit)

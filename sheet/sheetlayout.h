@@ -3,7 +3,8 @@
 // Where a label's page lands on the sheet, and whether it fits its label.
 //   page (labelPage's lines) + PrinterGeometry + label index
 //     -> layOutOnSheet() -> every character's cell and glyph box on the paper, and the fit
-//   SheetLayout -> fitSentence() -> the "Fit" line
+//   SheetLayout -> fitSentence() -> the "Fit" line (a "Cannot tell" states
+//     the printer's state as sheet/wording.h words it)
 // A drawing of the sheet draws what layOutOnSheet returns, so the drawing and
 // the verdict cannot disagree. Nothing here asks the print server.
 

@@ -1,8 +1,8 @@
-// Line Up the Printer over a fake print server: the move read off the
-// alignment page becomes the user's page offsets in whole points, a move that
-// would leave the sheet's labels off the paper is refused before anything is
-// written, a fault is told and the window stays, and a printer that cannot be
-// lined up offers nothing to save.
+// Line Up the Printer over a fake print server: the window shows the sheet's
+// line-up model (its arithmetic and words are tested in tests/sheet): the
+// move shown is the move saved, a refused move is told before anything is
+// written, a fault is told and the window stays, Reset asks again, and a
+// printer that cannot be lined up offers nothing to save.
 
 #include "composer/lineup.h"
 #include "tests/support/fakes.h"
@@ -43,11 +43,11 @@ struct LineUpFixture {
     }
 
     bool isBusy() const { return !cancelButton()->isEnabled(); }
-    QDoubleSpinBox* right() const { return window->findChild<QDoubleSpinBox*>(QStringLiteral("spnLineUpRight")); }
-    QDoubleSpinBox* down() const { return window->findChild<QDoubleSpinBox*>(QStringLiteral("spnLineUpDown")); }
-    QPushButton* saveButton() const { return window->findChild<QPushButton*>(QStringLiteral("cmdLineUpSave")); }
-    QPushButton* resetButton() const { return window->findChild<QPushButton*>(QStringLiteral("cmdLineUpReset")); }
-    QPushButton* cancelButton() const { return window->findChild<QPushButton*>(QStringLiteral("cmdLineUpCancel")); }
+    QDoubleSpinBox* right() const { return window->findChild<QDoubleSpinBox*>(QStringLiteral("rightBox")); }
+    QDoubleSpinBox* down() const { return window->findChild<QDoubleSpinBox*>(QStringLiteral("downBox")); }
+    QPushButton* saveButton() const { return window->findChild<QPushButton*>(QStringLiteral("saveButton")); }
+    QPushButton* resetButton() const { return window->findChild<QPushButton*>(QStringLiteral("resetButton")); }
+    QPushButton* cancelButton() const { return window->findChild<QPushButton*>(QStringLiteral("cancelButton")); }
     QString text(const char* objectName) const
     {
         return window->findChild<QLabel*>(QString::fromLatin1(objectName))->text();
@@ -56,7 +56,6 @@ struct LineUpFixture {
 
 } // namespace
 
-Q_DECLARE_METATYPE(OptionsOutcome)
 Q_DECLARE_METATYPE(PrinterGeometry)
 
 class LineUpTest : public QObject {
@@ -64,14 +63,10 @@ class LineUpTest : public QObject {
 private slots:
     void init() { failOnStrayWarnings(); }
     void namesThePrinterAndWhereItPutsThePage();
-    void savesTheMoveInWholePoints_data();
-    void savesTheMoveInWholePoints();
+    void savesTheMoveItShows();
     void showsTheMoveInInches();
-    void refusesAMoveThatLeavesTheSheet_data();
-    void refusesAMoveThatLeavesTheSheet();
+    void refusedMoveIsToldAndNothingIsWritten();
     void faultIsToldAndTheWindowStays();
-    void faultsAreWorded_data();
-    void faultsAreWorded();
     void resetRemovesTheOffsets();
     void printerThatCannotBeLinedUpOffersNothingToSave_data();
     void printerThatCannotBeLinedUpOffersNothingToSave();
@@ -86,7 +81,7 @@ void LineUpTest::namesThePrinterAndWhereItPutsThePage()
     QCOMPARE(window.objectName(), QStringLiteral("LineUp"));
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(fixture.info.asked, 1);
-    const auto* printer = window.findChild<QLabel*>(QStringLiteral("lblLineUpPrinter"));
+    const auto* printer = window.findChild<QLabel*>(QStringLiteral("printerText"));
     QCOMPARE(printer->accessibleName(), QStringLiteral("Printer"));
     QCOMPARE(
         printer->text(),
@@ -112,54 +107,26 @@ void LineUpTest::namesThePrinterAndWhereItPutsThePage()
     QCOMPARE(buddies, (QStringList{QStringLiteral("&Down:>Down"), QStringLiteral("&Right:>Right")}));
 }
 
-void LineUpTest::savesTheMoveInWholePoints_data()
+void LineUpTest::savesTheMoveItShows()
 {
-    QTest::addColumn<double>("left");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("right"); // mm
-    QTest::addColumn<double>("down");
-    QTest::addColumn<int>("newLeft");
-    QTest::addColumn<int>("newTop");
-    QTest::addColumn<int>("newRight");
-    QTest::newRow("a quarter inch up: top 36 pt to 18") << 18.0 << 36.0 << 0.0 << -6.35 << 18 << 18 << 18;
-    QTest::newRow("a millimetre down is 2.83 pt: 38.83 rounds up to 39")
-        << 18.0 << 36.0 << 0.0 << 1.0 << 18 << 39 << 18;
-    QTest::newRow("half a millimetre down is 1.42 pt: 19.42 rounds down to 19")
-        << 18.0 << 18.0 << 0.0 << 0.5 << 18 << 19 << 18;
-    QTest::newRow("1.5 mm left is 4.25 pt: 13.75 rounds up to 14, the right margin gains as much")
-        << 18.0 << 18.0 << -1.5 << 0.0 << 14 << 18 << 22;
-    QTest::newRow("2 mm right is 5.67 pt: the right margin gives it up, a line keeps its 80 cells")
-        << 18.0 << 18.0 << 2.0 << 0.0 << 24 << 18 << 12;
-    QTest::newRow("from margins of a fraction: the sum is rounded") << 14.17 << 14.17 << 0.0 << 1.5 << 14 << 18 << 18;
-    QTest::newRow("no move saves the margins as they are") << 18.0 << 36.0 << 0.0 << 0.0 << 18 << 36 << 18;
-}
-
-void LineUpTest::savesTheMoveInWholePoints()
-{
-    QFETCH(double, left);
-    QFETCH(double, top);
-    QFETCH(double, right);
-    QFETCH(double, down);
-    QFETCH(int, newLeft);
-    QFETCH(int, newTop);
-    QFETCH(int, newRight);
     LineUpFixture fixture;
-    fixture.info.geometry.margins.setLeft(left);
-    fixture.info.geometry.margins.setTop(top);
     LineUp& window = fixture.open();
-    fixture.right()->setValue(right);
-    fixture.down()->setValue(down);
+    // 2 mm right and 1 mm down from 18 pt left, 36 pt top, 18 pt right: the
+    // right margin gives up what the left one gains.
+    fixture.right()->setValue(2.0);
+    fixture.down()->setValue(1.0);
 
     // What Save will write is shown before it is pressed.
-    QVERIFY2(fixture.text("lblLineUpResult")
-                 .contains(QStringLiteral("left %1 pt, top %2 pt, right %3 pt").arg(newLeft).arg(newTop).arg(newRight)),
-             qPrintable(fixture.text("lblLineUpResult")));
+    QCOMPARE(
+        fixture.text("resultText"),
+        QStringLiteral("Save sets the margins to left 24 pt, top 39 pt, right 12 pt (from 18 pt, 36 pt, 18 pt now), "
+                       "in whole points as the printer reads them."));
     fixture.saveButton()->click();
     QCOMPARE(fixture.info.offsets.size(), 1);
     QCOMPARE(fixture.info.offsets.at(0).printer, QStringLiteral("Labels-PDF"));
-    QCOMPARE(fixture.info.offsets.at(0).left, std::optional<int>(newLeft));
-    QCOMPARE(fixture.info.offsets.at(0).top, std::optional<int>(newTop));
-    QCOMPARE(fixture.info.offsets.at(0).right, std::optional<int>(newRight));
+    QCOMPARE(fixture.info.offsets.at(0).left, std::optional<int>(24));
+    QCOMPARE(fixture.info.offsets.at(0).top, std::optional<int>(39));
+    QCOMPARE(fixture.info.offsets.at(0).right, std::optional<int>(12));
     QVERIFY(fixture.boxes.shown.isEmpty());
     QCOMPARE(fixture.changed->size(), 1);
     QVERIFY(!window.isVisible());
@@ -170,45 +137,29 @@ void LineUpTest::showsTheMoveInInches()
 {
     LineUpFixture fixture;
     fixture.open();
-    QCOMPARE(fixture.text("lblLineUpDownInches"), QStringLiteral("= 0.00 in"));
+    QCOMPARE(fixture.text("downInches"), QStringLiteral("= 0.00 in"));
     fixture.down()->setValue(-6.35);
-    QCOMPARE(fixture.text("lblLineUpDownInches"), QStringLiteral("= -0.25 in"));
+    QCOMPARE(fixture.text("downInches"), QStringLiteral("= -0.25 in"));
     fixture.right()->setValue(12.7);
-    QCOMPARE(fixture.text("lblLineUpRightInches"), QStringLiteral("= 0.50 in"));
-    QCOMPARE(fixture.text("lblLineUpDownInches"), QStringLiteral("= -0.25 in"));
+    QCOMPARE(fixture.text("rightInches"), QStringLiteral("= 0.50 in"));
+    QCOMPARE(fixture.text("downInches"), QStringLiteral("= -0.25 in"));
     QVERIFY(fixture.info.offsets.isEmpty());
 }
 
-void LineUpTest::refusesAMoveThatLeavesTheSheet_data()
+void LineUpTest::refusedMoveIsToldAndNothingIsWritten()
 {
-    QTest::addColumn<double>("right"); // mm, from 18 pt left and 36 pt top
-    QTest::addColumn<double>("down");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("left margin below 0") << -7.0 << 0.0 << QStringLiteral("the left margin would be -2 pt");
-    QTest::newRow("top margin below 0") << 0.0 << -13.0 << QStringLiteral("the top margin would be -1 pt");
-    // 7 mm is 19.8 pt: more than the 18 pt right margin can give up.
-    QTest::newRow("right margin below 0") << 7.0 << 0.0 << QStringLiteral("the right margin would be -2 pt");
-    // 30 mm is 85 pt: from a top margin of 121 the 53 lines end 1 pt below
-    // the printer's bottom margin at 756.
-    QTest::newRow("the bottom-right label onto a second page")
-        << 0.0 << 30.0 << QStringLiteral("BOTTOM RIGHT label's last line would fall 0.01 in (0.4 mm) below");
-}
-
-void LineUpTest::refusesAMoveThatLeavesTheSheet()
-{
-    QFETCH(double, right);
-    QFETCH(double, down);
-    QFETCH(QString, why);
     LineUpFixture fixture;
     LineUp& window = fixture.open();
-    fixture.right()->setValue(right);
-    fixture.down()->setValue(down);
+    // 30 mm down pushes the bottom-right label's last line onto a second page.
+    fixture.down()->setValue(30.0);
     fixture.saveButton()->click();
     QVERIFY(fixture.info.offsets.isEmpty());
     QCOMPARE(fixture.boxes.shown.size(), 1);
-    QVERIFY2(fixture.boxes.shown.at(0).text.startsWith(QStringLiteral("The print cannot be moved that far: ")),
-             qPrintable(fixture.boxes.shown.at(0).text));
-    QVERIFY2(fixture.boxes.shown.at(0).text.contains(why), qPrintable(fixture.boxes.shown.at(0).text));
+    const QString& told = fixture.boxes.shown.at(0).text;
+    QCOMPARE(told, lineUpRefusal(fixture.info.geometry, lineUpMargins(fixture.info.geometry, 0.0, 30.0)));
+    QVERIFY2(told.startsWith(QStringLiteral("The print cannot be moved that far: "))
+                 && told.contains(QStringLiteral("BOTTOM RIGHT label's last line would fall 0.01 in (0.4 mm) below")),
+             qPrintable(told));
     QCOMPARE(fixture.boxes.shown.at(0).title, title);
     QCOMPARE(fixture.boxes.shown.at(0).style, 48);
     QVERIFY(window.isVisible());
@@ -218,8 +169,10 @@ void LineUpTest::refusesAMoveThatLeavesTheSheet()
 void LineUpTest::faultIsToldAndTheWindowStays()
 {
     LineUpFixture fixture;
-    fixture.info.outcome = {
-        OptionsOutcome::Status::NotWritable, {}, QStringLiteral("/home/user/.cups/lpoptions: Permission denied")};
+    fixture.info.outcome = {OptionsOutcome::Status::NotWritable,
+                            {},
+                            QStringLiteral("/home/user/.cups/lpoptions"),
+                            QStringLiteral("Permission denied")};
     LineUp& window = fixture.open();
     fixture.down()->setValue(-6.35);
     fixture.saveButton()->click();
@@ -241,44 +194,6 @@ void LineUpTest::faultIsToldAndTheWindowStays()
     QVERIFY(!window.isVisible());
 }
 
-void LineUpTest::faultsAreWorded_data()
-{
-    QTest::addColumn<OptionsOutcome>("outcome");
-    QTest::addColumn<QStringList>("says");
-    using Status = OptionsOutcome::Status;
-    const QString notChanged = QStringLiteral("Where the printer puts the page was not changed: ");
-    QTest::newRow("saved: nothing to say")
-        << OptionsOutcome{Status::Saved, QStringLiteral("Labels-PDF"), {}} << QStringList();
-    QTest::newRow("no server, with the system's words")
-        << OptionsOutcome{Status::NoServer, QStringLiteral("Labels-PDF"), QStringLiteral("Connection refused")}
-        << QStringList{notChanged + QStringLiteral("the print server does not answer."),
-                       QStringLiteral("print service (CUPS) is running"),
-                       QStringLiteral("The print system said: Connection refused")};
-    QTest::newRow("the printer gone since the window opened")
-        << OptionsOutcome{Status::PrinterGone, QStringLiteral("Labels-PDF"), {}}
-        << QStringList{notChanged + QStringLiteral("the printer Labels-PDF is no longer set up.")};
-    QTest::newRow("the options file not writable: its path and why")
-        << OptionsOutcome{Status::NotWritable, QStringLiteral("Labels-PDF"),
-                          QStringLiteral("/home/user/.cups/lpoptions: Permission denied")}
-        << QStringList{notChanged + QStringLiteral("your printer options could not be saved."),
-                       QStringLiteral("\r\n/home/user/.cups/lpoptions: Permission denied\r\n"),
-                       QStringLiteral("They are as they were.")};
-    QTest::newRow("refused by the print server's side: its reason")
-        << OptionsOutcome{Status::Refused, QStringLiteral("Labels-PDF"), QStringLiteral("no room for the labels")}
-        << QStringList{notChanged + QStringLiteral("no room for the labels")};
-}
-
-void LineUpTest::faultsAreWorded()
-{
-    QFETCH(OptionsOutcome, outcome);
-    QFETCH(QStringList, says);
-    const QString message = offsetsMessage(outcome);
-    QCOMPARE(message.isEmpty(), says.isEmpty());
-    for (const QString& part : says) {
-        QVERIFY2(message.contains(part), qPrintable(message));
-    }
-}
-
 void LineUpTest::resetRemovesTheOffsets()
 {
     LineUpFixture fixture;
@@ -289,17 +204,18 @@ void LineUpTest::resetRemovesTheOffsets()
     QCOMPARE(fixture.info.offsets.size(), 1);
     QCOMPARE(fixture.info.offsets.at(0).left, std::nullopt);
     QCOMPARE(fixture.info.offsets.at(0).top, std::nullopt);
+    QCOMPARE(fixture.info.offsets.at(0).right, std::nullopt);
     QCOMPARE(fixture.changed->size(), 1);
 
     // Asked again: the printer's own margins shown, the move back to none.
     QVERIFY(window.isVisible());
     QCOMPARE(fixture.info.asked, 2);
-    QVERIFY(fixture.text("lblLineUpPrinter").contains(QStringLiteral("margins 0.25 in left, 0.5 in top")));
+    QVERIFY(fixture.text("printerText").contains(QStringLiteral("margins 0.25 in left, 0.5 in top")));
     QCOMPARE(fixture.down()->value(), 0.0);
-    QVERIFY(fixture.text("lblLineUpResult").contains(QStringLiteral("left 18 pt, top 36 pt")));
+    QVERIFY(fixture.text("resultText").contains(QStringLiteral("left 18 pt, top 36 pt")));
 
     // A reset that fails says so and changes nothing shown.
-    fixture.info.outcome = {OptionsOutcome::Status::NoServer, {}, {}};
+    fixture.info.outcome = {OptionsOutcome::Status::NoServer, {}, {}, {}};
     fixture.resetButton()->click();
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QCOMPARE(fixture.changed->size(), 1);
@@ -333,8 +249,8 @@ void LineUpTest::printerThatCannotBeLinedUpOffersNothingToSave()
     LineUpFixture fixture;
     fixture.info.geometry = geometry;
     LineUp& window = fixture.open();
-    QCOMPARE(fixture.text("lblLineUpPrinter"), printerLine);
-    QVERIFY2(fixture.text("lblLineUpGuide").startsWith(guide), qPrintable(fixture.text("lblLineUpGuide")));
+    QCOMPARE(fixture.text("printerText"), printerLine);
+    QVERIFY2(fixture.text("guideText").startsWith(guide), qPrintable(fixture.text("guideText")));
     QVERIFY(!fixture.saveButton()->isVisible());
     QVERIFY(!fixture.resetButton()->isVisible());
     QVERIFY(!fixture.down()->isVisible() && !fixture.right()->isVisible());

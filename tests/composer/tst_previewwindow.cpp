@@ -173,9 +173,9 @@ void PreviewWindowTest::lineUpMovesThePreview()
     auto* lineUp = window.findChild<QDialog*>(QStringLiteral("LineUp"));
     QVERIFY(lineUp != nullptr);
     QCOMPARE(lineUp->windowTitle(), QStringLiteral("Line Up the Printer"));
-    auto* save = lineUp->findChild<QPushButton*>(QStringLiteral("cmdLineUpSave"));
+    auto* save = lineUp->findChild<QPushButton*>(QStringLiteral("saveButton"));
     QTRY_VERIFY(save->isEnabled()); // once the printer has answered
-    lineUp->findChild<QDoubleSpinBox*>(QStringLiteral("spnLineUpDown"))->setValue(-6.35);
+    lineUp->findChild<QDoubleSpinBox*>(QStringLiteral("downBox"))->setValue(-6.35);
     save->click();
     QCOMPARE(fixture.printerInfo.offsets.size(), 1);
     QCOMPARE(fixture.printerInfo.offsets.first().printer, QStringLiteral("Labels-PDF"));

@@ -4,6 +4,7 @@
 // their lpoptions with every other option kept, or the file left as it was.
 
 #include "platform/cupsprinterinfo.h"
+#include "sheet/lineupplan.h"
 #include "sheet/sheetlayout.h"
 #include "tests/cups/privatecups.h"
 #include "tests/cups/silentserver.h"
@@ -449,7 +450,7 @@ void CupsPrinterInfoTest::faultLeavesTheFileAsItWas_data()
                                       << QStringLiteral("lpoptions: Permission denied");
     QTest::newRow("an unreadable file") << Fault::UnreadableFile << OptionsOutcome::Status::NotWritable
                                         << QStringLiteral("lpoptions: Permission denied");
-    QTest::newRow("the disk full on the way") << Fault::DiskFull << OptionsOutcome::Status::NotWritable
+    QTest::newRow("the disk full on the way") << Fault::DiskFull << OptionsOutcome::Status::NotWrittenInFull
                                               << QStringLiteral("lpoptions was not written in full; it is as it was "
                                                                 "before.");
 }
@@ -497,7 +498,10 @@ void CupsPrinterInfoTest::faultLeavesTheFileAsItWas()
     limit.reset();
 
     QCOMPARE(outcome.status, status);
-    QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
+    // The outcome names the file that failed; the sheet's model words it.
+    QCOMPARE(outcome.file, reason.isEmpty() ? QString() : lpoptionsPath());
+    const QString message = offsetsMessage(outcome);
+    QVERIFY2(message.contains(reason), qPrintable(message));
     QFile::setPermissions(lpoptionsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(fileContent(lpoptionsPath()), before);
 }
