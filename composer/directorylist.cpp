@@ -1,19 +1,14 @@
 #include "composer/directorylist.h"
 
-#include "platform/directory.h"
-
-#include <QDir>
 #include <QFile>
 #include <QStyle>
-#include <utility>
+#include <algorithm>
 
 namespace quillet {
 
 namespace {
 
 constexpr int pathRole = Qt::UserRole; // the directory's path as bytes
-
-const QString fileSystemRoot = QStringLiteral("/");
 
 // The directory holding `path`, a clean absolute path other than "/".
 QByteArray parentOf(const QByteArray& path)
@@ -34,23 +29,31 @@ DirectoryList::DirectoryList(QWidget* parent)
     // Small icons keep the rows about as tall as the file list's, which
     // shows text alone (the style puts a margin of its own around an icon).
     setIconSize(QSize(16, 16));
+    // Long names are cut short rather than scrolled sideways.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideMiddle);
     // itemActivated covers a double-click (or a single one where the style
     // activates on single clicks) and Enter.
     connect(this, &QListWidget::itemActivated, this, &DirectoryList::open);
 }
 
-void DirectoryList::setPath(const QString& directory, const QString& volumeRoot)
+int DirectoryList::heightForRows(int rows) const
 {
-    const QString cleaned = QDir::cleanPath(QDir(directory).absolutePath());
-    QString root = QDir::cleanPath(QDir(volumeRoot).absolutePath());
-    if (!isWithin(cleaned, root)) {
-        root = fileSystemRoot; // not on that volume: show the whole chain
-    }
-    showDirectory(QFile::encodeName(cleaned), QFile::encodeName(root));
+    // A row is as tall as its icon or its text, and the style's margin of
+    // 2 px around it.
+    const int row = std::max(iconSize().height(), fontMetrics().height()) + 2;
+    return rows * row + 2 * frameWidth();
 }
 
-void DirectoryList::showDirectory(const QByteArray& directory, const QByteArray& volumeRoot)
+void DirectoryList::showDirectory(const QByteArray& directory, const QByteArray& volumeRoot,
+                                  const QList<Subdirectory>& subdirectories)
 {
+    clear();
+    encodedPath_ = directory;
+    path_ = QFile::decodeName(directory);
+    if (directory.isEmpty()) {
+        return;
+    }
     // The ancestors, from the volume's root down to the directory itself;
     // the walk ends because the root is one of them, "/" at the latest.
     QList<QByteArray> chain;
@@ -66,57 +69,24 @@ void DirectoryList::showDirectory(const QByteArray& directory, const QByteArray&
         openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
         closedIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
     }
-    clear();
     QListWidgetItem* current = nullptr;
     for (const QByteArray& ancestor : std::as_const(chain)) {
         const QByteArray name = ancestor == volumeRoot ? ancestor : lastComponent(ancestor);
         current = new QListWidgetItem(openIcon_, QFile::decodeName(name), this);
         current->setData(pathRole, ancestor);
     }
-    // One reading of the directory: its files are kept for the file list.
-    DirectoryContents contents = readDirectory(directory);
-    for (const Subdirectory& subdirectory : std::as_const(contents.subdirectories)) {
+    for (const Subdirectory& subdirectory : subdirectories) {
         auto* item = new QListWidgetItem(closedIcon_, subdirectory.displayName, this);
         item->setData(pathRole, childPath(directory, subdirectory.name));
     }
     setCurrentItem(current);
-    files_ = std::move(contents.files);
-    filesError_ = contents.error;
-
-    volumeRoot_ = volumeRoot;
-    if (directory != encodedPath_) {
-        encodedPath_ = directory;
-        path_ = QFile::decodeName(directory);
-        emit pathChanged(path_);
-    }
-}
-
-QStringList DirectoryList::takeFiles(int* error)
-{
-    if (error != nullptr) {
-        *error = filesError_;
-    }
-    return std::exchange(files_, {});
-}
-
-void DirectoryList::clearPath()
-{
-    clear();
-    files_.clear();
-    filesError_ = 0;
-    volumeRoot_.clear();
-    if (!path_.isEmpty()) {
-        path_.clear();
-        encodedPath_.clear();
-        emit pathChanged(path_);
-    }
 }
 
 void DirectoryList::open(QListWidgetItem* item)
 {
     const QByteArray target = item->data(pathRole).toByteArray();
     if (target != encodedPath_) {
-        showDirectory(target, volumeRoot_);
+        emit opened(target);
     }
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "platform/directory.h"
+
 #include <QByteArray>
 #include <QIcon>
 #include <QListWidget>
 
 namespace quillet {
 
-// A directory list: the ancestors of the current directory, from its volume's
-// root down to itself (from "/" when the directory is not on that volume),
-// then its subdirectories, sorted as listSubdirectories() gives them; a link
-// to a directory is one. Double-click or Enter on one opens it. pathChanged()
-// is emitted whenever the path changes, after the list shows the new path.
+// A directory list: the ancestors of the directory shown, from its volume's
+// root down to itself, then its subdirectories as the reader gives them; a
+// link to a directory is one. It reads nothing itself: the window reads the
+// directory once and gives it the subdirectories. Double-click or Enter on a
+// row other than the directory shown emits opened(), and the list stays as
+// it is until the window shows what was opened; showing never signals.
 //
 // Each row keeps the bytes of its directory's path, so a directory whose name
 // is not UTF-8 opens as itself: encodedPath() is the path to read, path() is
@@ -20,21 +23,22 @@ class DirectoryList final : public QListWidget {
 public:
     explicit DirectoryList(QWidget* parent);
 
+    // The height that shows `rows` rows whole, in the list's font.
+    int heightForRows(int rows) const;
+
     QString path() const { return path_; }
     QByteArray encodedPath() const { return encodedPath_; } // the bytes of path(), to read the directory by
-    // Shows `directory`, whose ancestors are listed from `volumeRoot` down.
-    void setPath(const QString& directory, const QString& volumeRoot);
-    // Shows nothing at all: no volume could be read.
-    void clearPath();
-    // The files of the directory shown, read with its subdirectories, handed
-    // over once (then empty), with the errno of reading it (0 when read).
-    QStringList takeFiles(int* error);
+    // Shows `directory` (a clean absolute path, as bytes) with its
+    // ancestors listed from `volumeRoot` down, which holds it, then its
+    // `subdirectories`. An empty `directory` shows nothing at all: no volume
+    // could be read.
+    void showDirectory(const QByteArray& directory, const QByteArray& volumeRoot,
+                       const QList<Subdirectory>& subdirectories);
 
 signals:
-    void pathChanged(const QString& path);
+    void opened(const QByteArray& directory);
 
 private:
-    void showDirectory(const QByteArray& directory, const QByteArray& volumeRoot);
     void open(QListWidgetItem* item);
 
     // Looked up once: finding them in the icon theme costs more than
@@ -43,9 +47,6 @@ private:
     QIcon closedIcon_;
     QString path_;
     QByteArray encodedPath_;
-    QByteArray volumeRoot_;
-    QStringList files_;
-    int filesError_ = 0;
 };
 
 } // namespace quillet

@@ -1,7 +1,5 @@
 #include "composer/filelist.h"
 
-#include "platform/directory.h"
-
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QStringListModel>
@@ -20,18 +18,8 @@ FileList::FileList(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void FileList::setPath(const QString& directory) { setEncodedPath(QFile::encodeName(directory)); }
-
-void FileList::setEncodedPath(const QByteArray& directory)
-{
-    int error = 0;
-    QStringList files = directory.isEmpty() ? QStringList() : listFiles(directory, &error);
-    showFiles(directory, std::move(files), error);
-}
-
 void FileList::showFiles(const QByteArray& directory, QStringList files, int error)
 {
-    encodedPath_ = directory;
     path_ = QFile::decodeName(directory);
     order_.sort(files);
     // Resetting the model clears the selection: a new directory starts with

@@ -13,23 +13,20 @@ namespace quillet {
 // selectable. Big directories are shown through a string model with uniform
 // item sizes, so 100,000 names fill it without freezing the window.
 //
-// A directory that cannot be read shows no files, and unreadable() tells why
-// (the system's words for the errno, such as "Permission denied"), once for
-// each setPath().
+// It reads nothing itself: the window reads the directory once and gives it
+// the files. A directory that could not be read shows no files, and
+// unreadable() tells why (the system's words for the errno, such as
+// "Permission denied"), once for each showFiles().
 class FileList final : public QListView {
     Q_OBJECT
 public:
     explicit FileList(QWidget* parent);
 
-    void setPath(const QString& directory); // an empty path shows no files
-    // The same, for a path given as its bytes (DirectoryList::encodedPath()),
-    // which reaches a directory whose name is not UTF-8.
-    void setEncodedPath(const QByteArray& directory);
-    // Shows `files` (in any order) as those of `directory`, already read with
-    // the errno of reading it; unreadable() follows when it is not 0.
+    // Shows `files` (in any order) as those of `directory`, by its bytes
+    // (empty: no directory at all), read with the errno of reading it;
+    // unreadable() follows when it is not 0.
     void showFiles(const QByteArray& directory, QStringList files, int error);
     QString path() const { return path_; }
-    QByteArray encodedPath() const { return encodedPath_; }
 
     int count() const;
     QStringList fileNames() const;
@@ -44,7 +41,6 @@ private:
     QStringListModel* model_ = nullptr;
     ReadingOrder order_;
     QString path_;
-    QByteArray encodedPath_;
 };
 
 } // namespace quillet

@@ -226,19 +226,10 @@ void Main::createControls()
     drive->setGeometry(twips(5760, 3480, 2172, 288));
     drivedir = named(new DirectoryList(form), QStringLiteral("drivedir"));
     // In its place, but tall enough for six rows and at least down to the
-    // bottom of the file list beside it; long names are cut short rather
-    // than scrolled sideways.
-    drivedir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    drivedir->setTextElideMode(Qt::ElideMiddle);
-    {
-        // A row is as tall as its icon or its text, and the style's margin
-        // of 2 px around it.
-        const int row = std::max(drivedir->iconSize().height(), drivedir->fontMetrics().height()) + 2;
-        const int sixRows = 6 * row + 2 * drivedir->frameWidth();
-        const QRect box = twips(5760, 3960, 2172, 672);
-        const int fileListBottom = px(3240 + 1980);
-        drivedir->setGeometry(box.x(), box.y(), box.width(), std::max(sixRows, fileListBottom - box.y()));
-    }
+    // bottom of the file list beside it.
+    const QRect dirBox = twips(5760, 3960, 2172, 672);
+    drivedir->setGeometry(dirBox.x(), dirBox.y(), dirBox.width(),
+                          std::max(drivedir->heightForRows(6), px(3240 + 1980) - dirBox.y()));
     setShown(pickerControls(), false);
 
     // Created last, so it lies over the controls it covers.

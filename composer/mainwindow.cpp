@@ -11,7 +11,6 @@
 #include "composer/lineup.h"
 #include "composer/preview.h"
 #include "look/form.h"
-#include "platform/directory.h"
 #include "platform/messagestyle.h"
 #include "printing/printcommand.h"
 #include "sheet/alignmentpage.h"
@@ -21,7 +20,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,7 +34,6 @@ namespace quillet {
 namespace {
 
 const QString version = QStringLiteral(QUILLET_VERSION);
-const QString rootVolume = QStringLiteral("/");
 
 } // namespace
 
@@ -44,38 +42,6 @@ void Main::setShown(const std::vector<QWidget*>& controls, bool shown)
     for (QWidget* control : controls) {
         control->setVisible(shown);
     }
-}
-
-bool Main::preparePicker(const QString& start)
-{
-    // The picker's lists are hidden until first needed, and reading volumes
-    // and a directory (perhaps a big one) would only slow the start.
-    if (pickerPrepared_) {
-        return false;
-    }
-    pickerPrepared_ = true;
-    fillDrives();
-    showDirectory(start);
-    return true;
-}
-
-void Main::volumesChanged()
-{
-    const QString chosen = drive->currentText();
-    fillDrives();
-    if (drive->findText(chosen) >= 0) {
-        const QSignalBlocker block(drive);
-        selectDrive(chosen);
-        return;
-    }
-    // The chosen volume is gone: as for one that is not ready.
-    msgtext = QStringLiteral("Drive ") + chosen + QStringLiteral(" is not ready insert disk");
-    showmsg();
-    {
-        const QSignalBlocker block(drive);
-        selectDrive(rootVolume);
-    }
-    showVolume(rootVolume);
 }
 
 void Main::connectHandlers()
@@ -91,7 +57,7 @@ void Main::connectHandlers()
     connect(cmdselfile, &QPushButton::clicked, this, &Main::cmdselfile_Click);
     connect(cmdok, &QPushButton::clicked, this, &Main::cmdok_Click);
     connect(drive, &QComboBox::currentIndexChanged, this, &Main::drive_Change);
-    connect(drivedir, &DirectoryList::pathChanged, this, &Main::drivedir_Change);
+    connect(drivedir, &DirectoryList::opened, this, &Main::drivedir_Change);
     connect(listfile, &FileList::unreadable, this, &Main::listfile_Unreadable);
     connect(cmdadd, &QPushButton::clicked, this, &Main::cmdadd_Click);
     connect(cmdremove, &QPushButton::clicked, this, &Main::cmdremove_Click);
@@ -171,13 +137,9 @@ std::vector<QWidget*> Main::sheetControls() const
 
 void Main::enterFilePickingMode()
 {
-    // The volumes are read each time the picker opens: a disk may have come
-    // or gone since.
-    if (!preparePicker(platform_.currentDirectory)) {
-        volumesChanged();
-    }
+    showPicker(picker_.enter(platform_.currentDirectory));
     // While the picker shows, the drive list follows the mount table.
-    platform_.volumes.watch([this] { volumesChanged(); });
+    platform_.volumes.watch([this] { showPicker(picker_.volumesChanged()); });
     setShown(pickerControls(), true);
     setShown(commentControls(), false);
 }
@@ -400,85 +362,36 @@ void Main::cmdselfile_Click() { enterFilePickingMode(); }
 
 void Main::cmdok_Click() { enterComposeMode(); }
 
-void Main::fillDrives()
-{
-    QStringList volumes = platform_.volumes.mountPoints();
-    if (!volumes.contains(rootVolume)) {
-        volumes.prepend(rootVolume);
-    }
-    const QSignalBlocker block(drive);
-    drive->clear();
-    drive->addItems(volumes);
-}
+void Main::drive_Change() { showPicker(picker_.chooseVolume(drive->currentText())); }
 
-QStringList Main::driveVolumes() const
-{
-    QStringList volumes;
-    volumes.reserve(drive->count());
-    for (int i = 0; i < drive->count(); ++i) {
-        volumes += drive->itemText(i);
-    }
-    return volumes;
-}
+void Main::drivedir_Change(const QByteArray& directory) { showPicker(picker_.openDirectory(directory)); }
 
-void Main::selectDrive(const QString& volume) { drive->setCurrentIndex(drive->findText(volume)); }
-
-void Main::showDirectory(const QString& path)
+void Main::showPicker(PickerStep step)
 {
-    const QString directory = QDir::cleanPath(path.isEmpty() ? rootVolume : path);
-    const QString volume = volumeOf(directory, driveVolumes());
-    {
+    // Block, select, show: the drive list is written with its signal
+    // blocked, so drive_Change does not run again; the directory list
+    // signals only what the user opens. What there is to tell comes once the
+    // drive list has what is mounted, before a fall-back shows.
+    if (step.volumes) {
         const QSignalBlocker block(drive);
-        selectDrive(volume);
+        drive->clear();
+        drive->addItems(*step.volumes);
     }
-    {
-        const QSignalBlocker block(drivedir);
-        drivedir->setPath(directory, volume);
-    }
-    drivedir_Change();
-}
-
-void Main::drive_Change() { showVolume(drive->currentText()); }
-
-void Main::showVolume(const QString& volume)
-{
-    const Readiness readiness = platform_.volumes.probe(volume);
-    if (readiness == Readiness::Ready) {
-        showDirectory(volume);
-        return;
-    }
-    if (readiness == Readiness::NotReady) {
-        msgtext = QStringLiteral("Drive ") + volume + QStringLiteral(" is not ready insert disk");
+    for (const PickerNotice& notice : std::as_const(step.notices)) {
+        msgtext = notice.text();
         showmsg();
     }
-    if (volume == rootVolume) {
-        // Nothing left to fall back to: say so once and show no directory.
-        if (readiness != Readiness::NotReady) {
-            msgtext = QStringLiteral("Drive ") + volume + QStringLiteral(" cannot be read");
-            showmsg();
-        }
-        {
-            const QSignalBlocker block(drivedir);
-            drivedir->clearPath();
-        }
-        drivedir_Change();
-        return;
-    }
-    // Back to the root volume: the drive list shows it, then its directory.
     {
         const QSignalBlocker block(drive);
-        selectDrive(rootVolume);
+        drive->setCurrentIndex(drive->findText(step.volume));
     }
-    showVolume(rootVolume);
-}
-
-void Main::drivedir_Change()
-{
-    // Read once, with the directory list; by its bytes, so a name that is
-    // not UTF-8 shows the directory it names.
-    int error = 0;
-    QStringList shown = drivedir->takeFiles(&error);
-    listfile->showFiles(drivedir->encodedPath(), std::move(shown), error);
+    if (!step.directoryShown) {
+        return;
+    }
+    // One reading, split between the two lists, by the directory's bytes,
+    // so a name that is not UTF-8 shows the directory it names.
+    drivedir->showDirectory(step.directory, QFile::encodeName(step.volume), step.contents.subdirectories);
+    listfile->showFiles(step.directory, std::move(step.contents.files), step.contents.error);
     if (listfile->count() > 0) {
         listfile->select(0);
     }
@@ -491,21 +404,12 @@ void Main::cmdadd_Click()
         return;
     }
     const QString entry = entryFor(file);
-    if (files->contains(entry)) {
-        msgtext = QStringLiteral("The item already existe");
+    if (const std::optional<PickerNotice> refusal = refusalToAdd(entry, labelJob())) {
+        msgtext = refusal->text();
         showmsg();
         return;
     }
-    int written = 0;
-    for (const QLineEdit* comment : txtcomm1) {
-        written += comment->text().isEmpty() ? 0 : 1;
-    }
-    if (files->count() < printLines - written) {
-        files->addEntry(entry);
-    } else {
-        msgtext = QStringLiteral("The Maximun of items has been reched");
-        showmsg();
-    }
+    files->addEntry(entry);
 }
 
 void Main::listfile_Unreadable(const QString& path, const QString& reason)
@@ -527,9 +431,7 @@ void Main::cmdreset_Click()
     files->clear();
     ndisk->clear();
     // The root volume in the drive list and its root in the lists, read once.
-    if (!preparePicker(rootVolume)) {
-        showDirectory(rootVolume);
-    }
+    showPicker(picker_.showRoot());
     for (QLineEdit* comment : txtcomm1) {
         comment->clear();
     }

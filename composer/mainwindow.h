@@ -12,6 +12,7 @@
 // Modes only change which controls are visible: compose mode and file-picking
 // mode share the comment area; disclaimer mode lies over either.
 
+#include "composer/picker.h"
 #include "composer/positionbutton.h"
 #include "composer/sheettray.h"
 #include "platform/platform.h"
@@ -67,7 +68,7 @@ public:
     void cmdselfile_Click();
     void cmdok_Click();
     void drive_Change();
-    void drivedir_Change();
+    void drivedir_Change(const QByteArray& directory);
     void listfile_Unreadable(const QString& path, const QString& reason);
     void cmdadd_Click();
     void cmdremove_Click();
@@ -139,26 +140,14 @@ private:
     void connectHandlers();
     void fixSize();
 
-    // The volumes the drive list shows.
-    QStringList driveVolumes() const;
     // The groups of controls the modes show and hide.
     std::vector<QWidget*> pickerControls() const;
     std::vector<QWidget*> commentControls() const;
     std::vector<QWidget*> disclaimerControls() const;
     std::vector<QWidget*> sheetControls() const;
 
-    // Reads the volumes and shows `start` the first time; false after.
-    bool preparePicker(const QString& start);
-    void fillDrives();
-    // The mount table changed: the drive list shows what is mounted now.
-    void volumesChanged();
-    void selectDrive(const QString& volume);
-    // Shows `path` in the directory and file lists, and its volume in the
-    // drive list, each list read once.
-    void showDirectory(const QString& path);
-    // Shows the root of `volume` when it is ready; otherwise says why and
-    // falls back to the root volume.
-    void showVolume(const QString& volume);
+    // Shows a step of the picker in its lists, and tells its notices.
+    void showPicker(PickerStep step);
     static void setShown(const std::vector<QWidget*>& controls, bool shown);
 
     // Selects the button of `label` and chooses it, as a click does.
@@ -175,12 +164,12 @@ private:
     void updatePreview();
 
     Platform platform_;
-    // Declared after platform_, whose seams it keeps.
+    // Declared after platform_, whose seams they keep.
     SheetTray tray_{platform_.sheet, platform_.boxes};
+    Picker picker_{platform_.volumes};
     Preview* preview_ = nullptr;                     // built when first opened
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
-    bool pickerPrepared_ = false;
     bool printing_ = false;
     bool closing_ = false;
 };

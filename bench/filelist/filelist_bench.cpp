@@ -24,10 +24,10 @@
 
 #include "bench/common/procfs.h"
 #include "bench/common/stats.h"
-#include "bench/filelist/quietplatform.h"
 #include "composer/filelist.h"
 #include "composer/mainwindow.h"
 #include "platform/directory.h"
+#include "tests/support/fakes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -187,12 +187,15 @@ struct WindowRound {
 // "Select Files" until the file list has painted.
 WindowRound windowRound(const QString& directory)
 {
-    quillet::bench::QuietBoxes boxes;
-    quillet::bench::NoPrinter printer;
-    quillet::bench::RootVolume volumes;
-    quillet::bench::Agreed agreed;
-    quillet::bench::NoSheet sheet;
-    quillet::bench::NoPrinterInfo printerInfo;
+    // The tests' fakes: the root volume alone, always ready; the disclaimer
+    // agreed; nothing printed. A box is a fault of the run (the directory was
+    // not shown), reported from what the boxes were asked to show.
+    quillet::testing::FakeBoxes boxes;
+    quillet::testing::FakePrinter printer;
+    quillet::testing::FakeVolumes volumes;
+    quillet::testing::FakeFirstStart agreed{true};
+    quillet::testing::FakeSheetStore sheet;
+    quillet::testing::FakePrinterInfo printerInfo;
     auto window = std::make_unique<quillet::Main>(
         quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, directory});
     PaintWatch windowPainted(window.get());
@@ -216,7 +219,9 @@ WindowRound windowRound(const QString& directory)
     round.heapKiB = liveHeapKiB() - heapBefore;
     round.residentKiB = quillet::bench::statusKiB(0, "VmRSS") - residentBefore;
     round.shown = painted ? window->listfile->count() : -1;
-    round.messages = boxes.shown;
+    for (const quillet::testing::ShownBox& box : std::as_const(boxes.shown)) {
+        round.messages.append(box.text);
+    }
     window.reset();
     settle();
     return round;

@@ -21,16 +21,35 @@ QStringList texts(const DirectoryList& list)
     return shown;
 }
 
-// The chain a list shows for `path` when its volume is "/": "/", then each
-// component.
-QStringList chainFromRoot(const QString& path)
+// Shows `directory` in `list` as the window does: read once, its
+// subdirectories given to the list, its ancestors from `volume` down.
+void show(DirectoryList& list, const QByteArray& directory, const QByteArray& volume)
 {
-    return QStringList{QStringLiteral("/")} + path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    list.showDirectory(directory, volume, readDirectory(directory).subdirectories);
 }
 
+void show(DirectoryList& list, const QString& directory, const QString& volume)
+{
+    show(list, QFile::encodeName(directory), QFile::encodeName(volume));
+}
+
+// A list as the window drives it: each directory the list opens is read and
+// shown, on the same volume.
+struct Followed {
+    DirectoryList list{nullptr};
+    QByteArray volume;
+    QSignalSpy opened{&list, &DirectoryList::opened};
+
+    explicit Followed(const QString& volumeRoot)
+        : volume(QFile::encodeName(volumeRoot))
+    {
+        QObject::connect(&list, &DirectoryList::opened, &list,
+                         [this](const QByteArray& directory) { show(list, directory, volume); });
+    }
+};
+
 // A volume "vol" holding a/b, where b has the subdirectories z and m, a
-// hidden one and a file; beside it "volume2/x", whose name starts with the
-// volume's.
+// hidden one and a file.
 struct Tree {
     QTemporaryDir root;
     QString volume;
@@ -41,8 +60,7 @@ struct Tree {
         volume = root.path() + QStringLiteral("/vol");
         b = volume + QStringLiteral("/a/b");
         return root.isValid() && QDir().mkpath(b + QStringLiteral("/z")) && QDir().mkpath(b + QStringLiteral("/m"))
-               && QDir().mkpath(b + QStringLiteral("/.hidden"))
-               && QDir().mkpath(root.path() + QStringLiteral("/volume2/x")) && makeFile(b, "file.txt");
+               && QDir().mkpath(b + QStringLiteral("/.hidden")) && makeFile(b, "file.txt");
     }
 };
 
@@ -55,9 +73,9 @@ private slots:
 
     void showsAncestorsFromTheVolumeThenSubdirectories_data();
     void showsAncestorsFromTheVolumeThenSubdirectories();
-    void tellsEachChangeOfPathOnce();
+    void showsTheRootVolumeFromItsRoot();
     void opensBySelectionAndEnterOrDoubleClick();
-    void clearPathShowsNothing();
+    void showingNothingLeavesItEmpty();
     void opensADirectoryWhoseNameIsNotUtf8();
     void rowsAreAboutAsTallAsTheFileLists();
 };
@@ -74,8 +92,6 @@ void TestDirectoryList::showsAncestorsFromTheVolumeThenSubdirectories_data()
                                                   << "/vol" << QStringList{"a", "b", "m", "z"} << "/vol/a/b" << 2;
     QTest::newRow("the volume's root itself") << "/vol"
                                               << "/vol" << QStringList{"a"} << "/vol" << 0;
-    QTest::newRow("dots and a trailing slash cleaned") << "/vol/a/./z/../b/"
-                                                       << "/vol/" << QStringList{"a", "b", "m", "z"} << "/vol/a/b" << 2;
     QTest::newRow("an empty directory") << "/vol/a/b/m"
                                         << "/vol" << QStringList{"a", "b", "m"} << "/vol/a/b/m" << 3;
 }
@@ -90,64 +106,49 @@ void TestDirectoryList::showsAncestorsFromTheVolumeThenSubdirectories()
     Tree tree;
     QVERIFY(tree.make());
     DirectoryList list(nullptr);
+    const QSignalSpy opened(&list, &DirectoryList::opened);
 
-    list.setPath(tree.root.path() + directory, tree.root.path() + volume);
+    show(list, tree.root.path() + directory, tree.root.path() + volume);
 
     QCOMPARE(texts(list), QStringList{tree.volume} + belowVolume);
     QCOMPARE(list.path(), tree.root.path() + path);
     QCOMPARE(list.currentRow(), currentRow);
+    // What the window shows is no opening: drivedir_Change does not run again.
+    QCOMPARE(opened.count(), 0);
 }
 
-void TestDirectoryList::tellsEachChangeOfPathOnce()
+void TestDirectoryList::showsTheRootVolumeFromItsRoot()
 {
-    Tree tree;
-    QVERIFY(tree.make());
     DirectoryList list(nullptr);
-    QSignalSpy changed(&list, &DirectoryList::pathChanged);
-
-    list.setPath(tree.b, tree.volume);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.takeFirst().at(0).toString(), tree.b);
-
-    // The same path reads the directory afresh but is no change.
-    QVERIFY(QDir().mkdir(tree.b + QStringLiteral("/c")));
-    list.setPath(tree.b, tree.volume);
-    QCOMPARE(changed.count(), 0);
-    QCOMPARE(texts(list).mid(1), (QStringList{"a", "b", "c", "m", "z"}));
-
-    // A directory outside the given volume is shown from "/", not cut at a
-    // volume whose name merely starts the same.
-    const QString outside = tree.root.path() + QStringLiteral("/volume2/x");
-    list.setPath(outside, tree.volume);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(texts(list), chainFromRoot(outside));
-
-    list.setPath(QStringLiteral("/"), QStringLiteral("/"));
+    const DirectoryContents root = readDirectory("/");
+    list.showDirectory("/", "/", root.subdirectories);
     QCOMPARE(list.item(0)->text(), QStringLiteral("/"));
+    QCOMPARE(list.currentRow(), 0);
     QStringList rootSubdirectories;
-    for (const Subdirectory& subdirectory : listSubdirectories("/")) {
+    for (const Subdirectory& subdirectory : root.subdirectories) {
         rootSubdirectories += subdirectory.displayName;
     }
     QCOMPARE(texts(list).mid(1), rootSubdirectories);
-    QCOMPARE(changed.count(), 2);
 }
 
 void TestDirectoryList::opensBySelectionAndEnterOrDoubleClick()
 {
     Tree tree;
     QVERIFY(tree.make());
-    DirectoryList list(nullptr);
+    Followed followed(tree.volume);
+    DirectoryList& list = followed.list;
+    QSignalSpy& opened = followed.opened;
     list.resize(200, 300);
-    list.setPath(tree.b, tree.volume);
+    show(list, tree.b, tree.volume);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QSignalSpy changed(&list, &DirectoryList::pathChanged);
 
     // Enter on a subdirectory goes down into it.
     list.setCurrentRow(3);
     QCOMPARE(list.currentItem()->text(), QStringLiteral("m"));
     QTest::keyClick(&list, Qt::Key_Return);
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toByteArray(), QFile::encodeName(tree.b + QStringLiteral("/m")));
     QCOMPARE(list.path(), tree.b + QStringLiteral("/m"));
     QCOMPARE(texts(list), (QStringList{tree.volume, "a", "b", "m"}));
 
@@ -155,53 +156,54 @@ void TestDirectoryList::opensBySelectionAndEnterOrDoubleClick()
     // The first click of a double-click is an ordinary one: it only selects.
     const QPoint ancestor = list.visualItemRect(list.item(1)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, ancestor);
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(opened.count(), 1);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, ancestor);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(opened.count(), 2);
     QCOMPARE(list.path(), tree.volume + QStringLiteral("/a"));
     QCOMPARE(texts(list), (QStringList{tree.volume, "a", "b"}));
 
     // Opening the directory already shown changes nothing.
     QTest::keyClick(&list, Qt::Key_Enter);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(opened.count(), 2);
 }
 
-void TestDirectoryList::clearPathShowsNothing()
+void TestDirectoryList::showingNothingLeavesItEmpty()
 {
     Tree tree;
     QVERIFY(tree.make());
     DirectoryList list(nullptr);
-    list.setPath(tree.b, tree.volume);
-    QSignalSpy changed(&list, &DirectoryList::pathChanged);
+    show(list, tree.b, tree.volume);
+    const QSignalSpy opened(&list, &DirectoryList::opened);
 
-    list.clearPath();
+    // No volume could be read: the window shows no directory at all.
+    list.showDirectory({}, {}, {});
     QCOMPARE(list.count(), 0);
     QCOMPARE(list.path(), QString());
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.takeFirst().at(0).toString(), QString());
+    QCOMPARE(list.encodedPath(), QByteArray());
+    QCOMPARE(opened.count(), 0);
 
-    list.clearPath();
-    QCOMPARE(changed.count(), 0);
+    // And a directory again after that.
+    show(list, tree.b, tree.volume);
+    QCOMPARE(list.path(), tree.b);
 }
 
 void TestDirectoryList::opensADirectoryWhoseNameIsNotUtf8()
 {
     PickerDirectory fixture;
     QVERIFY(fixture.make());
-    DirectoryList list(nullptr);
-    list.setPath(fixture.path(), fixture.path());
+    Followed followed(fixture.path());
+    DirectoryList& list = followed.list;
+    show(list, fixture.path(), fixture.path());
     QCOMPARE(texts(list), QStringList{fixture.path()} + PickerDirectory::subdirectories());
 
+    // The bytes, not the shown path, are what it opens (the window's test
+    // follows them on to the file list).
     list.setCurrentRow(3);
     emit list.itemActivated(list.currentItem());
+    QCOMPARE(followed.opened.at(0).at(0).toByteArray(), QFile::encodeName(fixture.path()) + "/\xff\xfe");
     QCOMPARE(list.encodedPath(), QFile::encodeName(fixture.path()) + "/\xff\xfe");
     QCOMPARE(list.path(), fixture.path() + QLatin1Char('/') + QFile::decodeName("\xff\xfe"));
     QCOMPARE(texts(list), (QStringList{fixture.path(), QFile::decodeName("\xff\xfe")}));
-
-    // The bytes, not the shown path, reach the file list.
-    FileList files(nullptr);
-    files.setEncodedPath(list.encodedPath());
-    QCOMPARE(files.fileNames(), QStringList{QStringLiteral("inside.txt")});
 
     // Its ancestor opens by its bytes too.
     emit list.itemActivated(list.item(0));
@@ -214,14 +216,19 @@ void TestDirectoryList::rowsAreAboutAsTallAsTheFileLists()
     QVERIFY(tree.make());
     DirectoryList directories(nullptr);
     FileList files(nullptr);
-    directories.setPath(tree.b, tree.volume);
-    files.setPath(tree.b);
+    // One reading, split between the two lists as the window splits it.
+    const QByteArray b = QFile::encodeName(tree.b);
+    DirectoryContents contents = readDirectory(b);
+    directories.showDirectory(b, QFile::encodeName(tree.volume), contents.subdirectories);
+    files.showFiles(b, std::move(contents.files), contents.error);
 
     QCOMPARE(directories.iconSize(), QSize(16, 16));
     QVERIFY(!directories.item(0)->icon().isNull());
     // A row with an icon gets the style's margin around it, two pixels here.
     const int tallest = std::max(files.sizeHintForRow(0), directories.iconSize().height()) + 2;
     QVERIFY2(directories.sizeHintForRow(0) <= tallest, qPrintable(QString::number(directories.sizeHintForRow(0))));
+    // The form sizes the list by its rows: six of them fit whole.
+    QVERIFY(directories.heightForRows(6) >= 6 * directories.sizeHintForRow(0) + 2 * directories.frameWidth());
 }
 
 QTEST_MAIN(TestDirectoryList)

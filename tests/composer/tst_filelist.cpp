@@ -1,5 +1,6 @@
 #include "composer/entrylist.h"
 #include "composer/filelist.h"
+#include "platform/directory.h"
 #include "tests/support/pickerdirectory.h"
 #include "tests/support/warnings.h"
 
@@ -9,6 +10,19 @@
 
 using namespace quillet;
 using namespace quillet::testing;
+
+namespace {
+
+// Shows `directory` in `list` as the window does: read once, its files given
+// to the list with the errno of reading it.
+void show(FileList& list, const QString& directory)
+{
+    const QByteArray bytes = QFile::encodeName(directory);
+    DirectoryContents contents = readDirectory(bytes);
+    list.showFiles(bytes, std::move(contents.files), contents.error);
+}
+
+} // namespace
 
 class TestFileList : public QObject {
     Q_OBJECT
@@ -29,7 +43,7 @@ void TestFileList::showsTheFilesOfItsPathWithoutSelection()
     QVERIFY(fixture.make());
     FileList list(nullptr);
 
-    list.setPath(fixture.path());
+    show(list, fixture.path());
 
     QCOMPARE(list.path(), fixture.path());
     QCOMPARE(list.fileNames(), PickerDirectory::filesInReadingOrder());
@@ -44,7 +58,7 @@ void TestFileList::selectsByIndexAndByClick()
     QVERIFY(fixture.make());
     FileList list(nullptr);
     list.resize(200, 300);
-    list.setPath(fixture.path());
+    show(list, fixture.path());
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
@@ -70,17 +84,17 @@ void TestFileList::newPathDropsTheSelection()
     PickerDirectory fixture;
     QVERIFY(fixture.make());
     FileList list(nullptr);
-    list.setPath(fixture.path());
+    show(list, fixture.path());
     list.select(3);
 
-    list.setPath(fixture.path() + QStringLiteral("/sub-\u00e9"));
+    show(list, fixture.path() + QStringLiteral("/sub-\u00e9"));
     QCOMPARE(list.fileNames(), QStringList{QStringLiteral("inner.txt")});
     QCOMPARE(list.selectedIndex(), -1);
 
-    // The same path again reads the directory afresh.
+    // The same path again shows the directory as read afresh.
     QVERIFY(makeFile(list.path(), "added.txt"));
     list.select(0);
-    list.setPath(list.path());
+    show(list, list.path());
     QCOMPARE(list.fileNames(), (QStringList{QStringLiteral("added.txt"), QStringLiteral("inner.txt")}));
     QCOMPARE(list.selectedIndex(), -1);
 }
@@ -90,19 +104,19 @@ void TestFileList::emptyOrUnreadablePathShowsNothing()
     PickerDirectory fixture;
     QVERIFY(fixture.make());
     FileList list(nullptr);
-    list.setPath(fixture.path());
+    show(list, fixture.path());
     list.select(0);
     QSignalSpy unreadable(&list, &FileList::unreadable);
 
-    list.setPath(fixture.path() + QStringLiteral("/missing"));
+    show(list, fixture.path() + QStringLiteral("/missing"));
     QCOMPARE(list.count(), 0);
     QCOMPARE(list.selectedFileName(), QString());
     QCOMPARE(unreadable.count(), 1);
     QCOMPARE(unreadable.at(0).at(0).toString(), fixture.path() + QStringLiteral("/missing"));
     QCOMPARE(unreadable.at(0).at(1).toString(), qt_error_string(ENOENT));
 
-    list.setPath(fixture.path());
-    list.setPath(QString());
+    show(list, fixture.path());
+    list.showFiles({}, {}, 0);       // no volume could be read: no directory at all
     QCOMPARE(unreadable.count(), 1); // neither a readable directory nor no directory at all is a fault
     QCOMPARE(list.path(), QString());
     QCOMPARE(list.count(), 0);
@@ -123,7 +137,7 @@ void TestFileList::directoryWithoutPermissionSaysWhy()
     const int failures = runUnprivileged([&] {
         FileList list(nullptr);
         QSignalSpy unreadable(&list, &FileList::unreadable);
-        list.setPath(locked);
+        show(list, locked);
         const bool told = unreadable.count() == 1 && unreadable.at(0).at(0).toString() == locked
                           && unreadable.at(0).at(1).toString() == QStringLiteral("Permission denied");
         return (list.count() == 0 ? 0 : 1) + (told ? 0 : 2);
@@ -186,7 +200,7 @@ void TestFileList::sortsAsTheEntryListDoes()
               [&](const QString& a, const QString& b) { return entries.lessThan(a, b); });
 
     FileList list(nullptr);
-    list.setPath(root.path());
+    show(list, root.path());
     QCOMPARE(list.fileNames(), expected);
 
     // Mostly ASCII with a few others, which are mended into place.
@@ -204,7 +218,7 @@ void TestFileList::sortsAsTheEntryListDoes()
         mended += QFile::decodeName(name);
     }
     std::sort(mended.begin(), mended.end(), [&](const QString& a, const QString& b) { return entries.lessThan(a, b); });
-    list.setPath(mostlyAscii.path());
+    show(list, mostlyAscii.path());
     QCOMPARE(list.fileNames(), mended);
 
     RawTemporaryDir few;
@@ -212,7 +226,7 @@ void TestFileList::sortsAsTheEntryListDoes()
     for (const QByteArray& name : {QByteArray("b"), QByteArray("A"), QByteArray("a"), QByteArray("\xc3\xa9")}) {
         QVERIFY(makeFile(few.path(), name));
     }
-    list.setPath(few.path());
+    show(list, few.path());
     QCOMPARE(list.fileNames(), (QStringList{"a", "A", "b", QStringLiteral("\u00e9")}));
 }
 

@@ -1,6 +1,7 @@
 #include "composer/directorylist.h"
 #include "composer/entrylist.h"
 #include "composer/filelist.h"
+#include "tests/support/pickerdirectory.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace quillet;
@@ -31,6 +33,14 @@ void add(Main& window, const QString& name)
     window.cmdadd->click();
 }
 
+// Opens the row `name` of the directory list, as Enter or a double-click does.
+void open(Main& window, const QString& name)
+{
+    const QList<QListWidgetItem*> rows = window.drivedir->findItems(name, Qt::MatchExactly);
+    QVERIFY2(rows.size() == 1, qPrintable(name));
+    emit window.drivedir->itemActivated(rows.first());
+}
+
 } // namespace
 
 class PickerTest : public QObject {
@@ -48,6 +58,7 @@ private slots:
     void removeTakesTheSelectedEntry();
     void drivesFollowTheMountTable();
     void unreadableDirectoryIsToldOnce();
+    void directoryWhoseNameIsNotUtf8OpensByItsBytes();
     void modesToggleWithoutTouchingTheJob();
     void volumeNotReadyFallsBackToRoot_data();
     void volumeNotReadyFallsBackToRoot();
@@ -75,7 +86,8 @@ void PickerTest::listsShowTheCurrentDirectoryWhenFirstShown()
     QVERIFY(fixture.boxes.shown.isEmpty());
 
     // Opening a directory runs its change handler: its files, the first selected.
-    window.drivedir->setPath(fixture.directory.filePath(QStringLiteral("sub")), QStringLiteral("/"));
+    open(window, QStringLiteral("sub"));
+    QCOMPARE(window.drivedir->path(), QDir::cleanPath(fixture.directory.filePath(QStringLiteral("sub"))));
     QCOMPARE(window.listfile->count(), 0);
     QCOMPARE(window.listfile->selectedIndex(), -1);
 }
@@ -136,7 +148,7 @@ void PickerTest::duplicatesAreExactAndCaseSensitive()
     }
     QCOMPARE(window.files->entries(), QStringList{QStringLiteral("REPORT")});
 
-    window.drivedir->setPath(root.filePath(QStringLiteral("other")), QStringLiteral("/"));
+    open(window, QStringLiteral("other"));
     add(window, QStringLiteral("report.doc"));
     QCOMPARE(window.files->count(), 2);
     QVERIFY(window.files->contains(QStringLiteral("report")));
@@ -271,14 +283,33 @@ void PickerTest::unreadableDirectoryIsToldOnce()
     WindowFixture fixture;
     // Gone by the time it is opened: unreadable for root too.
     const QString gone = fixture.directory.filePath(QStringLiteral("gone"));
+    QVERIFY(QDir().mkdir(gone));
     Main& window = fixture.open();
     window.cmdselfile->click();
-    window.drivedir->setPath(gone, QStringLiteral("/"));
+    QVERIFY(QDir().rmdir(gone));
+    open(window, QStringLiteral("gone"));
     QCOMPARE(window.listfile->count(), 0);
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QCOMPARE(fixture.boxes.shown.first().text, QStringLiteral("The directory ") + QDir::cleanPath(gone)
                                                    + QStringLiteral(" cannot be read: No such file or directory"));
     QCOMPARE(fixture.boxes.shown.first().style, 48);
+}
+
+void PickerTest::directoryWhoseNameIsNotUtf8OpensByItsBytes()
+{
+    WindowFixture fixture;
+    const QString path = fixture.directory.path();
+    QVERIFY(makeDirectory(path, "\xff\xfe") && makeRawFile(rawPath(path, "\xff\xfe/inside.txt")));
+    const auto removeRaw = qScopeGuard([&path] { removeRawTree(rawPath(path, "\xff\xfe")); });
+    Main& window = fixture.open();
+    window.cmdselfile->click();
+
+    // The bytes, not the shown path, reach both lists.
+    open(window, QFile::decodeName("\xff\xfe"));
+    QCOMPARE(window.drivedir->encodedPath(), QFile::encodeName(QDir::cleanPath(path)) + "/\xff\xfe");
+    QCOMPARE(window.listfile->fileNames(), QStringList{QStringLiteral("inside.txt")});
+    QCOMPARE(window.listfile->selectedIndex(), 0);
+    QVERIFY(fixture.boxes.shown.isEmpty());
 }
 
 void PickerTest::modesToggleWithoutTouchingTheJob()

@@ -3,6 +3,7 @@
 // Fakes of the platform seam: they record what the window asked for and give
 // scripted answers.
 
+#include "platform/directory.h"
 #include "platform/messagestyle.h"
 #include "platform/platform.h"
 #include "printing/printer.h"
@@ -93,6 +94,21 @@ public:
     QHash<QString, Readiness> readiness;
     QStringList probed;
     std::function<void()> watching;
+};
+
+// Directories by their bytes, each holding what it is given (an errno among
+// it, for one that cannot be read); any other is empty. Every reading is
+// recorded, so a test can count them.
+class FakeDirectories final {
+public:
+    DirectoryContents read(const QByteArray& directory)
+    {
+        reads.append(directory);
+        return contents.value(directory);
+    }
+
+    QHash<QByteArray, DirectoryContents> contents;
+    QList<QByteArray> reads;
 };
 
 class FakeFirstStart final : public FirstStartFlag {
