@@ -10,16 +10,30 @@ SheetTray::SheetTray(SheetStore& store, MessageBoxes& boxes)
 {
 }
 
+SheetTray::~SheetTray() { store_.watch({}); }
+
 void SheetTray::load()
 {
     sheet_ = SheetState::fromText(store_.load());
+    store_.watch([this] { reload(); });
     emit changed();
+}
+
+void SheetTray::reload()
+{
+    const SheetState kept = SheetState::fromText(store_.load());
+    if (kept != sheet_) {
+        sheet_ = kept;
+        emit changed();
+    }
 }
 
 Label SheetTray::firstFree() const { return sheet_.firstFree().value_or(Label()); }
 
 bool SheetTray::mayPrintOn(Label label)
 {
+    // Another window may have printed on it since the store last told.
+    reload();
     return !sheet_.isUsed(label)
            || boxes_.show(QStringLiteral("This label was already printed on. Print on it again?"),
                           QStringLiteral("Comfirmation"), StyleConfirmClear)
@@ -28,8 +42,10 @@ bool SheetTray::mayPrintOn(Label label)
 
 std::optional<Label> SheetTray::printedOn(Label label)
 {
-    sheet_.setUsed(label);
-    save();
+    keep([label](SheetState kept) {
+        kept.setUsed(label);
+        return kept;
+    });
     if (!sheet_.isFull()) {
         return sheet_.nextFreeAfter(label);
     }
@@ -46,14 +62,17 @@ bool SheetTray::offerNewSheet()
         == AnswerNo) {
         return false;
     }
-    sheet_ = SheetState();
-    save();
+    keep([](const SheetState&) { return SheetState(); });
     return true;
 }
 
-void SheetTray::save()
+void SheetTray::keep(const std::function<SheetState(SheetState kept)>& change)
 {
-    store_.save(sheet_.toText());
+    const std::optional<QString> kept =
+        store_.update([&change](const QString& text) { return change(SheetState::fromText(text)).toText(); });
+    // Where nothing can be written, this window still keeps the sheet for as
+    // long as it runs.
+    sheet_ = kept ? SheetState::fromText(*kept) : change(sheet_);
     emit changed();
 }
 

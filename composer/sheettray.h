@@ -9,6 +9,11 @@
 // Every change is saved before changed() is emitted, and changed() comes
 // before any question that follows it, so the sheet a question is about is
 // the one on the screen.
+//
+// Every window of the user's shares the sheet: a label is marked used on what
+// the store keeps now, not on this window's copy, so a label another window
+// printed on stays used; and what another window keeps is shown as soon as
+// the store tells of it.
 
 #include "platform/platform.h"
 #include "sheet/labels.h"
@@ -23,8 +28,12 @@ class SheetTray final : public QObject {
     Q_OBJECT
 public:
     SheetTray(SheetStore& store, MessageBoxes& boxes);
+    ~SheetTray() override;
+    SheetTray(const SheetTray&) = delete;
+    SheetTray& operator=(const SheetTray&) = delete;
 
-    // The sheet as it was left; what cannot be read is a new sheet.
+    // The sheet as it was left, and from now on as any window keeps it; what
+    // cannot be read is a new sheet.
     void load();
     const SheetState& sheet() const { return sheet_; }
     // The label to start on: the first free one, the top left on a full sheet.
@@ -43,7 +52,10 @@ signals:
     void changed();
 
 private:
-    void save();
+    // Keeps `change` of the sheet as the store holds it now.
+    void keep(const std::function<SheetState(SheetState kept)>& change);
+    // Shows what the store holds, when it is not what is shown.
+    void reload();
 
     SheetStore& store_;
     MessageBoxes& boxes_;

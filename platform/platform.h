@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace quillet {
 
@@ -70,12 +71,19 @@ public:
 };
 
 // The sheet in the tray, kept between runs as a short text (see SheetState):
-// empty when there is none or it cannot be read.
+// empty when there is none or it cannot be read. Every window of the user's
+// shares it, so a change is one step of reading, changing and writing that
+// no other window's change can come between.
 class SheetStore {
 public:
     virtual ~SheetStore() = default;
     virtual QString load() = 0;
-    virtual void save(const QString& text) = 0;
+    // Keeps `change` of what is kept now; what was kept after, or nothing
+    // when it could not be written.
+    virtual std::optional<QString> update(const std::function<QString(const QString& kept)>& change) = 0;
+    // Calls `changed` on the caller's event loop soon after what is kept was
+    // changed (by another window, too), until called with an empty function.
+    virtual void watch(std::function<void()> changed) = 0;
 };
 
 // What the window is given at construction.

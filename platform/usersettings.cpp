@@ -2,6 +2,13 @@
 
 #include "platform/safesettings.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QThread>
+
 namespace quillet {
 
 namespace {
@@ -26,18 +33,91 @@ void SettingsFirstStartFlag::set(bool value)
     settings.save(); // when nothing could be written there is nothing more to do about it
 }
 
-QString SettingsSheetStore::load()
+namespace {
+
+QString sheetIn(const SafeSettings& settings)
 {
-    const SafeSettings settings(userSettingsPath(organisation, application));
     const QVariant value = settings.value(sheetKey);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-void SettingsSheetStore::save(const QString& text)
+// How long a window waits for others to finish their change of the sheet
+// (each takes some tens of milliseconds, a synced write among them), and how
+// old a lock must be to count as left behind by a window that died.
+constexpr int lockWaitMs = 5000;
+constexpr int staleLockMs = 10000;
+
+// QLockFile's own wait sleeps ever longer between tries (up to seconds), so a
+// lock let go of after a few milliseconds would be noticed far too late.
+bool takeLock(QLockFile& lock)
 {
-    SafeSettings settings(userSettingsPath(organisation, application));
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(lockWaitMs)) {
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsSheetStore::SettingsSheetStore() = default;
+SettingsSheetStore::~SettingsSheetStore() = default;
+
+QString SettingsSheetStore::load() { return sheetIn(SafeSettings(userSettingsPath(organisation, application))); }
+
+std::optional<QString> SettingsSheetStore::update(const std::function<QString(const QString& kept)>& change)
+{
+    const QString path = userSettingsPath(organisation, application);
+    // The lock lies beside the settings file, in the folder that saving
+    // makes anyway, under a name of its own: QSettings takes "<file>.lock"
+    // while it saves. A lock file that cannot be made (a folder that cannot
+    // be written) still lets the change be tried: SafeSettings decides.
+    const QFileInfo file(path);
+    QDir().mkpath(file.absolutePath());
+    QLockFile lock(file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".sheet.lock"));
+    lock.setStaleLockTime(staleLockMs);
+    const bool locked = takeLock(lock);
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
+        return std::nullopt; // another window is still at it: writing now would undo its change
+    }
+    SafeSettings settings(path);
+    const QString text = change(sheetIn(settings));
     settings.setValue(sheetKey, text);
-    settings.save();
+    const bool saved = settings.save();
+    if (locked) {
+        lock.unlock();
+    }
+    return saved ? std::optional(text) : std::nullopt;
+}
+
+void SettingsSheetStore::watch(std::function<void()> changed)
+{
+    watcher_.reset();
+    if (!changed) {
+        return;
+    }
+    // The settings file is replaced whole when saved, which ends a watch on
+    // the file itself: its folder is watched, and the file again each time.
+    const QString path = userSettingsPath(organisation, application);
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    watcher_ = std::make_unique<QFileSystemWatcher>();
+    watcher_->addPath(folder);
+    if (QFileInfo::exists(path)) {
+        watcher_->addPath(path);
+    }
+    const auto rewatch = [this, path, changed = std::move(changed)] {
+        if (!watcher_->files().contains(path) && QFileInfo::exists(path)) {
+            watcher_->addPath(path);
+        }
+        changed();
+    };
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, watcher_.get(), rewatch);
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::fileChanged, watcher_.get(), rewatch);
 }
 
 } // namespace quillet

@@ -6,6 +6,10 @@
 
 #include "platform/platform.h"
 
+#include <memory>
+
+class QFileSystemWatcher;
+
 namespace quillet {
 
 // The first-start flag. Only the value `true` counts as agreed. A settings
@@ -18,13 +22,24 @@ public:
     void set(bool value) override;
 };
 
-// The sheet's state, read and saved the same way:
-// what cannot be read is no sheet (a new one), and nothing is written where
-// it must not be.
+// The sheet's state, read and saved the same way: what cannot be read is no
+// sheet (a new one), and nothing is written where it must not be. A change is
+// made under a lock file beside the settings file, so two windows changing
+// the sheet at once both keep their change; the settings file's folder is
+// watched for another window's.
 class SettingsSheetStore final : public SheetStore {
 public:
+    SettingsSheetStore();
+    ~SettingsSheetStore() override;
+    SettingsSheetStore(const SettingsSheetStore&) = delete;
+    SettingsSheetStore& operator=(const SettingsSheetStore&) = delete;
+
     QString load() override;
-    void save(const QString& text) override;
+    std::optional<QString> update(const std::function<QString(const QString& kept)>& change) override;
+    void watch(std::function<void()> changed) override;
+
+private:
+    std::unique_ptr<QFileSystemWatcher> watcher_;
 };
 
 } // namespace quillet

@@ -69,6 +69,8 @@ private slots:
     void fullSheetIsShownBeforeTheQuestion();
     void newSheetOnlyWhenAccepted_data();
     void newSheetOnlyWhenAccepted();
+    void anotherWindowsLabelsAreKept();
+    void aSheetThatCannotBeWrittenIsKeptWhileRunning();
 };
 
 void SheetTrayTest::loadsTheSheetAsItWasLeft_data()
@@ -213,6 +215,38 @@ void SheetTrayTest::newSheetOnlyWhenAccepted()
     if (started) {
         QCOMPARE(t.store.text, after);
     }
+}
+
+// Another window printed on the top left: shown as soon as the store tells,
+// asked about before printing on it even when it has not told yet, and kept
+// when this window prints on another label.
+void SheetTrayTest::anotherWindowsLabelsAreKept()
+{
+    Tray t(QStringLiteral("000000000"));
+    t.store.changedElsewhere(QStringLiteral("100000000"));
+    QCOMPARE(t.changed.count(), 1);
+    QVERIFY(t.tray.sheet().isUsed(label(0)));
+    t.store.changedElsewhere(QStringLiteral("100000000")); // nothing new: nothing shown again
+    QCOMPARE(t.changed.count(), 1);
+
+    t.store.text = QStringLiteral("110000000"); // written, not yet told
+    t.boxes.answers.enqueue(AnswerNo);
+    QVERIFY(!t.tray.mayPrintOn(label(1)));
+    QCOMPARE(t.asked(), QStringList{again});
+
+    t.store.text = QStringLiteral("110000010");
+    QCOMPARE(indexOf(t.tray.printedOn(label(8))), 2);
+    QCOMPARE(t.store.text, QStringLiteral("110000011"));
+    QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000011"));
+}
+
+void SheetTrayTest::aSheetThatCannotBeWrittenIsKeptWhileRunning()
+{
+    Tray t(QStringLiteral("100000000"));
+    t.store.writable = false;
+    QCOMPARE(indexOf(t.tray.printedOn(label(1))), 2);
+    QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000000"));
+    QCOMPARE(t.store.text, QStringLiteral("100000000"));
 }
 
 QTEST_MAIN(SheetTrayTest)

@@ -17,6 +17,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quillet;
@@ -336,6 +337,71 @@ private slots:
         QCOMPARE(!outcome->agreedAtStart, disclaimerAtStart);
         QCOMPARE(!outcome->agreedNextStart, disclaimerNextStart);
         QCOMPARE(describe(path), onDisk);
+    }
+
+    // Two windows share the sheet: each change is made on what the other
+    // kept, and each hears of the other's within a second.
+    void twoWindowsShareOneSheet()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        SettingsSheetStore first;
+        SettingsSheetStore second;
+        int firstHeard = 0;
+        int secondHeard = 0;
+        first.watch([&firstHeard] { ++firstHeard; });
+        second.watch([&secondHeard] { ++secondHeard; });
+        const auto use = [](int label) {
+            return [label](const QString& kept) {
+                QString text = kept.size() == 9 ? kept : QStringLiteral("000000000");
+                text[label] = QLatin1Char('1');
+                return text;
+            };
+        };
+
+        QCOMPARE(first.update(use(0)), QStringLiteral("100000000"));
+        QTRY_VERIFY_WITH_TIMEOUT(secondHeard > 0, 1000);
+        QCOMPARE(second.load(), QStringLiteral("100000000"));
+        firstHeard = 0;
+        QCOMPARE(second.update(use(8)), QStringLiteral("100000001"));
+        QTRY_VERIFY_WITH_TIMEOUT(firstHeard > 0, 1000);
+        QCOMPARE(first.load(), QStringLiteral("100000001"));
+
+        // Still heard after the file was replaced by a save, and not after
+        // the watch ends.
+        firstHeard = 0;
+        QVERIFY(second.update(use(4)));
+        QTRY_VERIFY_WITH_TIMEOUT(firstHeard > 0, 1000);
+        first.watch({});
+        firstHeard = 0;
+        QVERIFY(second.update(use(5)));
+        QTest::qWait(200);
+        QCOMPARE(firstHeard, 0);
+    }
+
+    // Changes made at the same moment are made one after the other, so none
+    // is lost.
+    void changesAtOnceAreAllKept()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        std::vector<std::thread> windows;
+        for (int label = 0; label < 9; ++label) {
+            windows.emplace_back([label] {
+                SettingsSheetStore store;
+                store.update([label](const QString& kept) {
+                    QString text = kept.size() == 9 ? kept : QStringLiteral("000000000");
+                    // Long enough for every other change to start meanwhile.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    text[label] = QLatin1Char('1');
+                    return text;
+                });
+            });
+        }
+        for (std::thread& window : windows) {
+            window.join();
+        }
+        QCOMPARE(SettingsSheetStore().load(), QStringLiteral("111111111"));
     }
 };
 

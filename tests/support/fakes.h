@@ -126,14 +126,30 @@ public:
 class FakeSheetStore final : public SheetStore {
 public:
     QString load() override { return text; }
-    void save(const QString& now) override
+    std::optional<QString> update(const std::function<QString(const QString& kept)>& change) override
+    {
+        ++saves;
+        if (!writable) {
+            return std::nullopt;
+        }
+        text = change(text);
+        return text;
+    }
+    void watch(std::function<void()> changed) override { watcher = std::move(changed); }
+
+    // Another window keeps `now`, and this store says so.
+    void changedElsewhere(const QString& now)
     {
         text = now;
-        ++saves;
+        if (watcher) {
+            watcher();
+        }
     }
 
     QString text; // what is kept: nothing yet, a new sheet
     int saves = 0;
+    bool writable = true;
+    std::function<void()> watcher;
 };
 
 // A printer whose geometry is given; page offsets set are recorded.
