@@ -2,11 +2,11 @@
 // (in twips, as the form gives them), their accessible names and the tab
 // order. What the window does is in mainwindow.cpp.
 
-#include "composer/characterlimit.h"
 #include "composer/directorylist.h"
 #include "composer/drivelist.h"
 #include "composer/entrylist.h"
 #include "composer/filelist.h"
+#include "composer/formcontrols.h"
 #include "composer/mainwindow.h"
 #include "composer/positionbutton.h"
 #include "look/appicon.h"
@@ -28,71 +28,10 @@ namespace quillet {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
 // The client area holds every control: the disclaimer buttons end 5535 twips
 // down, the disclaimer box 7935 twips across.
 constexpr int clientWidth = 8052;
 constexpr int clientHeight = 5655;
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& box)
-{
-    auto* label = named(new QLabel(caption, parent), name);
-    label->setGeometry(box);
-    return label;
-}
-
-// A label that sizes itself to its caption, keeping its left and top.
-QLabel* makeAutoSizeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& box)
-{
-    QLabel* label = makeLabel(parent, name, caption, box);
-    label->resize(label->sizeHint().expandedTo(QSize(0, box.height())));
-    return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& box)
-{
-    auto* button = named(new QPushButton(caption, parent), name);
-    button->setGeometry(box);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box)
-{
-    auto* edit = named(new QLineEdit(parent), name);
-    edit->setGeometry(box);
-    edit->setAlignment(Qt::AlignCenter);
-    // Counted in characters: the box's own length counts UTF-16 units.
-    edit->setMaxLength(CharacterLimit::unitsFor(maxLength));
-    edit->setValidator(new CharacterLimit(maxLength, edit));
-    return edit;
-}
-
-// The width a text box needs to show `text` whole: the text, the box's frame,
-// its text margins and the room the cursor takes.
-int textBoxWidthFor(const QLineEdit* box, const QString& text)
-{
-    const QMargins margins = box->textMargins();
-    constexpr int frameAndInnerMargin = 2 * (2 + 2) + 2;
-    return box->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + frameAndInnerMargin;
-}
-
-// A caption as a screen reader speaks it: without its mnemonic marker.
-QString spoken(QString caption)
-{
-    caption.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    caption.remove(QLatin1Char('&'));
-    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return caption;
-}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "composer/entrylist.h"
 #include "composer/entryname.h"
 #include "composer/filelist.h"
+#include "composer/formcontrols.h"
+#include "composer/formtexts.h"
 #include "composer/lineup.h"
 #include "composer/preview.h"
 #include "look/form.h"
@@ -26,7 +28,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace quillet {
@@ -36,13 +37,6 @@ namespace {
 const QString version = QStringLiteral(QUILLET_VERSION);
 
 } // namespace
-
-void Main::setShown(const std::vector<QWidget*>& controls, bool shown)
-{
-    for (QWidget* control : controls) {
-        control->setVisible(shown);
-    }
-}
 
 void Main::connectHandlers()
 {
@@ -157,13 +151,7 @@ void Main::enterDisclaimerMode()
     setShown(sheetControls(), false);
     // What lies under the disclaimer cannot be reached by Tab or a mnemonic
     // while it shows; it comes back as it was.
-    const std::vector<QWidget*> shown = disclaimerControls();
-    for (QWidget* control : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (std::find(shown.begin(), shown.end(), control) == shown.end() && control->isEnabled()) {
-            control->setEnabled(false);
-            underDisclaimer_.emplace_back(control);
-        }
-    }
+    underDisclaimer_ = disableAllBut(centralWidget(), disclaimerControls());
     mnuabout->setEnabled(false);
     txtdisc->raise();
     txtdisc->setFocus();
@@ -171,12 +159,7 @@ void Main::enterDisclaimerMode()
 
 void Main::leaveDisclaimerMode()
 {
-    for (const QPointer<QWidget>& control : underDisclaimer_) {
-        if (control) {
-            control->setEnabled(true);
-        }
-    }
-    underDisclaimer_.clear();
+    enableAgain(underDisclaimer_);
     mnuabout->setEnabled(true);
     setShown(sheetControls(), true);
     setShown(disclaimerControls(), false);
@@ -268,12 +251,7 @@ void Main::updatePreview()
 
 void Main::showChecklist()
 {
-    msgtext = QStringLiteral("Quillet is about to print.") + crlf;
-    msgtext = msgtext + QStringLiteral("Make sure that:") + crlf;
-    msgtext = msgtext + QStringLiteral("1 - The printer is on-line") + crlf;
-    msgtext = msgtext + QStringLiteral("2 -  The sheet of label is in the tray.") + crlf;
-    msgtext = msgtext + QStringLiteral("3- The small margine of the sheet") + crlf;
-    msgtext = msgtext + QStringLiteral("       of label is FACE DOWN");
+    msgtext = checklistText();
     showmsg();
 }
 
@@ -459,12 +437,7 @@ void Main::cmdexit_Click()
 
 void Main::munalp_Click()
 {
-    msgtext = QStringLiteral("QUILLET V") + version + QStringLiteral(" (16 Bits)") + crlf;
-    msgtext = msgtext + crlf;
-    msgtext = msgtext + QStringLiteral("Writen by : The Quillet developers") + crlf;
-    msgtext = msgtext + crlf;
-    msgtext = msgtext + QStringLiteral("This is a simple software to print") + crlf;
-    msgtext = msgtext + QStringLiteral("      labels for your 3 1/2 disks");
+    msgtext = aboutText(version);
     showmsg();
 }
 

@@ -148,7 +148,6 @@ private:
 
     // Shows a step of the picker in its lists, and tells its notices.
     void showPicker(PickerStep step);
-    static void setShown(const std::vector<QWidget*>& controls, bool shown);
 
     // Selects the button of `label` and chooses it, as a click does.
     void chooseLabel(Label label);
