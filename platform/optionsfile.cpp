@@ -3,10 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillet {
 
@@ -229,35 +225,6 @@ QString defaultIn(const QByteArray& file)
     return named;
 }
 
-NodeKind nodeKind(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat link {};
-    if (lstat(name.constData(), &link) != 0) {
-        return errno == ENOENT ? NodeKind::Missing : NodeKind::Unreachable;
-    }
-    struct stat target {};
-    if (stat(name.constData(), &target) != 0) {
-        if (errno == ELOOP) {
-            return NodeKind::LinkLoop;
-        }
-        return errno == ENOENT ? NodeKind::DanglingLink : NodeKind::Unreachable;
-    }
-    if (S_ISREG(target.st_mode)) {
-        return NodeKind::File;
-    }
-    if (S_ISFIFO(target.st_mode)) {
-        return NodeKind::Fifo;
-    }
-    if (S_ISDIR(target.st_mode)) {
-        return NodeKind::Directory;
-    }
-    if (S_ISSOCK(target.st_mode)) {
-        return NodeKind::Socket;
-    }
-    return NodeKind::Device;
-}
-
 OptionsFileWrite replaceOptionsFile(const QString& path, const QByteArray& content)
 {
     OptionsFileWrite outcome;
@@ -270,12 +237,7 @@ OptionsFileWrite replaceOptionsFile(const QString& path, const QByteArray& conte
     // The file the link leads to is replaced, so the link stays a link.
     const QString target = outcome.kind == NodeKind::File ? QFileInfo(path).canonicalFilePath() : path;
     if (outcome.kind == NodeKind::File) {
-        struct stat node {};
-        const QByteArray name = QFile::encodeName(target);
-        // Root may write any file, so the mode decides too: a file without
-        // a write bit is one its owner meant to keep as it is.
-        if (stat(name.constData(), &node) != 0 || (node.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
-            || access(name.constData(), W_OK) != 0) {
+        if (!isWritableFile(target)) {
             outcome.status = OptionsFileWrite::Status::ReadOnly;
             return outcome;
         }

@@ -16,6 +16,8 @@
 // keeps every byte. The new file replaces the old one whole, by a rename, or
 // nothing is written.
 
+#include "platform/safesettings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -45,20 +47,6 @@ QMap<QByteArray, QByteArray> optionsIn(const QByteArray& file, const QString& de
 
 // The destination that the file's Default line names; empty when none does.
 QString defaultIn(const QByteArray& file);
-
-// What is at a path, following links.
-enum class NodeKind {
-    Missing, // nothing there
-    File,    // a regular file, or a link to one
-    Fifo,    // opening it would wait for a writer
-    Device,  // a character or block device
-    Directory,
-    Socket,
-    DanglingLink,
-    LinkLoop,
-    Unreachable, // cannot be looked at: a folder on the way cannot be searched
-};
-NodeKind nodeKind(const QString& path);
 
 // What became of writing the options file.
 struct OptionsFileWrite {

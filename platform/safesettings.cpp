@@ -12,35 +12,58 @@
 
 namespace quillet {
 
-namespace {
-
-// Root may write any file, so the mode decides too: a file without a write
-// bit is one its owner meant to keep as it is.
-bool writable(const QByteArray& path, mode_t mode)
-{
-    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
-}
-
-} // namespace
-
-SettingsPathKind settingsPathKind(const QString& path)
+NodeKind nodeKind(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat link {};
     if (lstat(name.constData(), &link) != 0) {
-        return errno == ENOENT ? SettingsPathKind::Missing : SettingsPathKind::Unreachable;
+        return errno == ENOENT ? NodeKind::Missing : NodeKind::Unreachable;
     }
     struct stat target {};
     if (stat(name.constData(), &target) != 0) {
         if (errno == ELOOP) {
-            return SettingsPathKind::LinkLoop;
+            return NodeKind::LinkLoop;
         }
-        return errno == ENOENT ? SettingsPathKind::DanglingLink : SettingsPathKind::Unreachable;
+        return errno == ENOENT ? NodeKind::DanglingLink : NodeKind::Unreachable;
     }
-    if (!S_ISREG(target.st_mode)) {
-        return SettingsPathKind::NotAFile;
+    if (S_ISREG(target.st_mode)) {
+        return NodeKind::File;
     }
-    return writable(name, target.st_mode) ? SettingsPathKind::File : SettingsPathKind::ReadOnlyFile;
+    if (S_ISFIFO(target.st_mode)) {
+        return NodeKind::Fifo;
+    }
+    if (S_ISDIR(target.st_mode)) {
+        return NodeKind::Directory;
+    }
+    if (S_ISSOCK(target.st_mode)) {
+        return NodeKind::Socket;
+    }
+    return NodeKind::Device;
+}
+
+bool isWritableFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat node {};
+    return stat(name.constData(), &node) == 0 && S_ISREG(node.st_mode)
+           && (node.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
+           && faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+SettingsPathKind settingsPathKind(const QString& path)
+{
+    switch (nodeKind(path)) {
+    case NodeKind::Missing: return SettingsPathKind::Missing;
+    case NodeKind::File: return isWritableFile(path) ? SettingsPathKind::File : SettingsPathKind::ReadOnlyFile;
+    case NodeKind::DanglingLink: return SettingsPathKind::DanglingLink;
+    case NodeKind::LinkLoop: return SettingsPathKind::LinkLoop;
+    case NodeKind::Unreachable: return SettingsPathKind::Unreachable;
+    case NodeKind::Fifo:
+    case NodeKind::Device:
+    case NodeKind::Directory:
+    case NodeKind::Socket: break;
+    }
+    return SettingsPathKind::NotAFile;
 }
 
 bool canRead(SettingsPathKind kind) { return kind == SettingsPathKind::File || kind == SettingsPathKind::ReadOnlyFile; }
