@@ -15,8 +15,8 @@
 // - the first-start flag and the sheet in the tray (SettingsFirstStartFlag,
 //   SettingsSheetStore in usersettings.h, over the user's settings file).
 // Not through the seam, reading the disk for real (tests give them temporary
-// folders): the directory and file lists of the picker (directory.h) and the
-// disclaimer file.
+// folders or a reader of their own): the directories the picker reads
+// (directory.h, handed to the Picker) and the disclaimer file.
 //
 // Nothing here decides or words anything: an adapter reports what happened,
 // and the layer above turns it into what the user reads.
