@@ -66,6 +66,7 @@ PrinterGeometry geometryFromOptions(const QString& printer, const MediaGeometry&
     geometry.printer = printer;
     geometry.paper = media.size;
     geometry.margins = media.margins;
+    geometry.printable = media.margins;
     if (media.size.isEmpty()) {
         geometry.unknown = Unknown::NoPaper;
         return geometry;

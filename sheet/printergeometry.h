@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QMarginsF>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -26,13 +27,18 @@ enum class Unknown {
 };
 
 struct PrinterGeometry {
-    QString printer;                   // the destination's name
+    QString printer;                   // the destination's name, "name/instance" for an instance
     std::optional<Unknown> unknown;    // set when the rest says nothing
     QSizeF paper{612.0, 792.0};        // points, as the printer feeds it
-    QMarginsF margins{18, 36, 18, 36}; // points: left, top, right, bottom
-    double cpi = 10.0;                 // characters per inch
-    double lpi = 6.0;                  // lines per inch
-    bool wrap = true;                  // a line longer than the paper wraps; if not, it is cut
+    QString paperName;                 // as the print server's media table names it ("A4"); empty: paperName()
+    QMarginsF margins{18, 36, 18, 36}; // points: left, top, right, bottom, where the filter starts the text
+    // The printer's own margins (its media's), the edge of what it can reach:
+    // page-* options move the text across them, not the printer's reach.
+    QMarginsF printable{18, 36, 18, 36};
+    double cpi = 10.0; // characters per inch
+    double lpi = 6.0;  // lines per inch
+    bool wrap = true;  // a line longer than the paper wraps; if not, it is cut
+    QPointF offset;    // points right and down: where this printer puts the page beyond where the filter says
 
     static PrinterGeometry unknownBecause(Unknown why, const QString& printer = {})
     {

@@ -149,8 +149,11 @@ SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geomet
             }
             placed.page = printedRow / linesPerPage;
             const int pageRow = printedRow % linesPerPage;
+            // Where the filter sets the cell, and then where this printer
+            // puts what the filter set.
             placed.cell =
-                QRectF(margins.left() + printedColumn * width, margins.top() + pageRow * height, width, height);
+                QRectF(margins.left() + printedColumn * width, margins.top() + pageRow * height, width, height)
+                    .translated(geometry.offset);
             placed.baseline = placed.cell.top() + baselinePerLine * height;
             placed.glyph = QRectF(placed.cell.left(), placed.baseline - glyphAscentPerFont * fontSize, width,
                                   (glyphAscentPerFont + glyphDescentPerFont) * fontSize);

@@ -7,6 +7,11 @@
 //     the printer's state as sheet/wording.h words it)
 // A drawing of the sheet draws what layOutOnSheet returns, so the drawing and
 // the verdict cannot disagree. Nothing here asks the print server.
+//
+// On paper a character lands where the filter sets it (below) plus the
+// printer's own offset (PrinterGeometry::offset), the same for every cell of
+// every label: paper feed, the driver's idea of its margins. A printer never
+// lined up has none.
 
 #include "sheet/printergeometry.h"
 #include "sheet/sheetgeometry.h"

@@ -53,6 +53,7 @@ private slots:
     void init() { testing::failOnStrayWarnings(); }
 
     void sheetIsNineTouchingLabelsOnLetter();
+    void thePrintersOffsetMovesEveryCell();
     void fit_data();
     void fit();
     void measuredCellsAndGlyphs_data();
@@ -431,6 +432,29 @@ void SheetLayoutTest::geometryFromOptions()
     QFETCH(bool, usable);
     QCOMPARE(geometry.unknown.has_value(), !usable);
     QVERIFY(quillet::geometryFromOptions({}, {}, options).unknown == Unknown::NoPaper);
+}
+
+// The printer's own offset moves what the filter sets, every cell alike; a
+// move that takes the bottom line off the label makes it not fit.
+void SheetLayoutTest::thePrintersOffsetMovesEveryCell()
+{
+    const QStringList page = labelPage(fullLabel(0, 3));
+    const PrinterGeometry filter = printer({18, 18, 18, 18});
+    PrinterGeometry moved = filter;
+    moved.offset = QPointF(5.5, -3.0);
+    const SheetLayout asSet = layOutOnSheet(page, filter, Label());
+    const SheetLayout onPaper = layOutOnSheet(page, moved, Label());
+    QCOMPARE(onPaper.characters.size(), asSet.characters.size());
+    for (qsizetype i = 0; i < asSet.characters.size(); ++i) {
+        QCOMPARE(onPaper.characters.at(i).cell, asSet.characters.at(i).cell.translated(5.5, -3.0));
+        QCOMPARE(onPaper.characters.at(i).glyph, asSet.characters.at(i).glyph.translated(5.5, -3.0));
+        QCOMPARE(onPaper.characters.at(i).baseline, asSet.characters.at(i).baseline - 3.0);
+    }
+    QCOMPARE(asSet.fit.verdict, Fit::Fits);
+    moved.offset = QPointF(0.0, 40.0);
+    const SheetLayout low = layOutOnSheet(page, moved, Label());
+    QCOMPARE(low.fit.verdict, Fit::DoesNotFit);
+    QCOMPARE(low.fit.overflow, Overflow::Below);
 }
 
 QTEST_GUILESS_MAIN(SheetLayoutTest)
