@@ -128,8 +128,9 @@ QString printerLine(const PrinterGeometry& geometry)
         return printer;
     }
     return QStringLiteral("%1 · %2 · margins %3 in left, %4 in top · %5 characters, %6 lines per inch")
-        .arg(printer, paperName(geometry.paper), shortNumber(geometry.margins.left() / 72.0),
-             shortNumber(geometry.margins.top() / 72.0), shortNumber(geometry.cpi), shortNumber(geometry.lpi));
+        .arg(printer, (geometry.paperName.isEmpty() ? paperName(geometry.paper) : geometry.paperName),
+             shortNumber(geometry.margins.left() / 72.0), shortNumber(geometry.margins.top() / 72.0),
+             shortNumber(geometry.cpi), shortNumber(geometry.lpi));
 }
 
 QString inchesAndMillimetres(double points)

@@ -204,7 +204,8 @@ QString fitSentence(const SheetFit& fit, const PrinterGeometry& geometry, const 
     if (fit.otherPaper) {
         sentence += QStringLiteral(" The printer's paper is %1, not %2: this assumes the sheet is fed against its top "
                                    "left corner.")
-                        .arg(paperName(geometry.paper), QString::fromLatin1(sheet.paperName));
+                        .arg((geometry.paperName.isEmpty() ? paperName(geometry.paper) : geometry.paperName),
+                             QString::fromLatin1(sheet.paperName));
     }
     return sentence;
 }
