@@ -35,7 +35,8 @@ bool SheetTray::mayPrintOn(Label label)
     // Another window may have printed on it since the store last told.
     reload();
     return !sheet_.isUsed(label)
-           || boxes_.show(QStringLiteral("This label was already printed on. Print on it again?"),
+           || boxes_.show(QStringLiteral("The ") + label.questionName()
+                              + QStringLiteral(" label was already printed on. Print on it again?"),
                           QStringLiteral("Comfirmation"), StyleConfirmClear)
                   != AnswerNo;
 }
@@ -53,6 +54,22 @@ std::optional<Label> SheetTray::printedOn(Label label)
         return firstFree();
     }
     return std::nullopt;
+}
+
+void SheetTray::markUsed(Label label)
+{
+    keep([label](SheetState kept) {
+        kept.setUsed(label);
+        return kept;
+    });
+}
+
+void SheetTray::markFree(Label label)
+{
+    keep([label](SheetState kept) {
+        kept.setFree(label);
+        return kept;
+    });
 }
 
 bool SheetTray::offerNewSheet()

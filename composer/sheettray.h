@@ -48,6 +48,12 @@ public:
     // Asks whether to start a new sheet; true when one was started.
     bool offerNewSheet();
 
+    // The user says `label` is used (spoilt by a jam, used by another
+    // program) or free (printed on by mistake): kept as a print would keep it,
+    // and no question asked.
+    void markUsed(Label label);
+    void markFree(Label label);
+
 signals:
     void changed();
 

@@ -20,6 +20,7 @@ public:
 
     bool isUsed(Label label) const { return used_.test(static_cast<std::size_t>(label.index())); }
     void setUsed(Label label) { used_.set(static_cast<std::size_t>(label.index())); }
+    void setFree(Label label) { used_.reset(static_cast<std::size_t>(label.index())); }
     bool isFull() const { return used_.all(); }
     bool isNew() const { return used_.none(); }
 

@@ -16,7 +16,7 @@ using namespace quillet::testing;
 
 namespace {
 
-const QString again = QStringLiteral("This label was already printed on. Print on it again?");
+const QString again = QStringLiteral("The MIDDLE CENTER label was already printed on. Print on it again?");
 const QString newSheet = QStringLiteral("Start a new sheet? All nine labels will count as free.");
 
 QQueue<int> answers(std::initializer_list<int> list)

@@ -15,7 +15,12 @@ using namespace quillet::testing;
 
 namespace {
 
-const QString again = QStringLiteral("This label was already printed on. Print on it again?");
+// The question before printing on a used label names it.
+QString again(const char* label)
+{
+    return QStringLiteral("The ") + QLatin1String(label)
+           + QStringLiteral(" label was already printed on. Print on it again?");
+}
 const QString newSheet = QStringLiteral("Start a new sheet? All nine labels will count as free.");
 constexpr int none = -1;
 
@@ -70,6 +75,8 @@ private slots:
     void newSheetOnlyWhenAccepted_data();
     void newSheetOnlyWhenAccepted();
     void anotherWindowsLabelsAreKept();
+    void labelsMarkedByHand_data();
+    void labelsMarkedByHand();
     void aSheetThatCannotBeWrittenIsKeptWhileRunning();
 };
 
@@ -125,7 +132,7 @@ void SheetTrayTest::asksBeforePrintingOnAUsedLabel()
     QCOMPARE(t.tray.mayPrintOn(label(chosen)), mayPrint);
     QCOMPARE(t.boxes.shown.size(), asks ? 1 : 0);
     if (asks) {
-        verifyQuestion(t.boxes.shown.first(), again);
+        verifyQuestion(t.boxes.shown.first(), again("MIDDLE CENTER"));
     }
     // Asking changes nothing.
     QCOMPARE(t.tray.sheet().toText(), QStringLiteral("000010000"));
@@ -232,7 +239,7 @@ void SheetTrayTest::anotherWindowsLabelsAreKept()
     t.store.text = QStringLiteral("110000000"); // written, not yet told
     t.boxes.answers.enqueue(AnswerNo);
     QVERIFY(!t.tray.mayPrintOn(label(1)));
-    QCOMPARE(t.asked(), QStringList{again});
+    QCOMPARE(t.asked(), QStringList{again("TOP CENTER")});
 
     t.store.text = QStringLiteral("110000010");
     QCOMPARE(indexOf(t.tray.printedOn(label(8))), 2);
@@ -247,6 +254,37 @@ void SheetTrayTest::aSheetThatCannotBeWrittenIsKeptWhileRunning()
     QCOMPARE(indexOf(t.tray.printedOn(label(1))), 2);
     QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000000"));
     QCOMPARE(t.store.text, QStringLiteral("100000000"));
+}
+
+void SheetTrayTest::labelsMarkedByHand_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("label");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a label spoilt by a jam is marked used") << "100000000" << 4 << true << "100010000";
+    QTest::newRow("a label printed by mistake is freed") << "100010000" << 0 << false << "000010000";
+    QTest::newRow("marking a used label used keeps it") << "100000000" << 0 << true << "100000000";
+    QTest::newRow("the ninth marked used is a full sheet, no question") << "111111110" << 8 << true << "111111111";
+}
+
+// Marked by hand as a print would keep it: saved, shown, no question asked.
+void SheetTrayTest::labelsMarkedByHand()
+{
+    QFETCH(QString, before);
+    QFETCH(int, label);
+    QFETCH(bool, used);
+    QFETCH(QString, after);
+    Tray t(before);
+    if (used) {
+        t.tray.markUsed(::label(label));
+    } else {
+        t.tray.markFree(::label(label));
+    }
+    QCOMPARE(t.store.text, after);
+    QCOMPARE(t.tray.sheet().toText(), after);
+    QCOMPARE(t.changed.count(), 1);
+    QVERIFY(t.boxes.shown.isEmpty());
 }
 
 QTEST_MAIN(SheetTrayTest)
