@@ -12,9 +12,10 @@ packages=(
   cups-daemon cups-client cups-filters cups-core-drivers poppler-utils
 )
 if [[ "${1:-}" == "--test" ]]; then
-  # sanitizer and fuzzer builds, packaging checks
-  packages+=(clang clang-format libclang-rt-14-dev llvm desktop-file-utils appstream dpkg-dev file xvfb xauth xdotool
-    libxcb-damage0-dev)
+  # sanitizer and fuzzer builds, packaging checks, the README's screenshot
+  # (scripts/screenshot.sh)
+  packages+=(clang clang-format libclang-rt-14-dev llvm desktop-file-utils appstream dpkg-dev file lintian xvfb xauth
+    xdotool imagemagick libxcb-damage0-dev)
 fi
 
 missing=()

@@ -39,6 +39,8 @@ fi
 tail -n 12 build-fuzz/fuzz.log
 
 # The Debian package builds from the first build folder, its dependencies
-# worked out from the programs.
+# worked out from the programs. lintian's errors and warnings fail the run;
+# its notes are shown. The package's overrides say why each is there.
 (cd build && cpack -G DEB)
 dpkg-deb --info build/quillet_*.deb
+lintian --display-info --fail-on error,warning build/quillet_*.deb
