@@ -244,7 +244,8 @@ void Main::updatePreview()
         return;
     }
     preview_->setUsed(tray_.sheet());
-    preview_->setPage(labelPage(labelJob()), chosenLabel());
+    const LabelJob job = labelJob();
+    preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
 }
 
 // Printing

@@ -17,7 +17,9 @@ namespace quillet {
 namespace {
 
 // How the drawing is coloured: paper on a grey desk, used labels grey, the
-// chosen one framed, characters off their label red on a pale red cell.
+// chosen one framed, characters off their label red on a pale red cell, and
+// characters that do not print (cut by the page at the label's edge, or
+// where the printer cannot reach) grey.
 const QColor deskColour(0xd4, 0xd7, 0xdb);
 const QColor paperColour(Qt::white);
 const QColor paperEdgeColour(0x80, 0x84, 0x8a);
@@ -29,6 +31,7 @@ const QColor marginColour(0x7f, 0xb0, 0xe8);
 const QColor textColour(Qt::black);
 const QColor outsideColour(0xd0, 0x10, 0x10);
 const QColor outsideCellColour(0xff, 0xd8, 0xd8);
+const QColor cutColour(0x8c, 0x8c, 0x8c);
 
 constexpr double labelCornerRadius = 9.0; // points: the die-cut labels' rounded corners
 constexpr int viewPadding = 6;            // pixels between the drawing and the widget's edge
@@ -144,19 +147,27 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     font.setPointSizeF(std::max(0.5, fontPixels * 72.0 / logicalDpiY()));
     painter.setFont(font);
     const QFontMetricsF metrics(font, this);
+    const auto draw = [&](const PlacedCharacter& placed, const QColor& colour) {
+        const QString text(placed.character);
+        const QRectF cell = toWidget.mapRect(placed.cell);
+        const double x = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2.0;
+        painter.setPen(colour);
+        painter.drawText(QPointF(x, toWidget.map(QPointF(0.0, placed.baseline)).y()), text);
+    };
     for (const PlacedCharacter& placed : layout.characters) {
         if (!showsOnSheet(placed)) {
             continue;
         }
-        const QRectF cell = toWidget.mapRect(placed.cell);
         if (!placed.inside) {
-            painter.fillRect(cell, outsideCellColour);
+            painter.fillRect(toWidget.mapRect(placed.cell), outsideCellColour);
         }
-        const QString text(placed.character);
-        const double x = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2.0;
-        const double baseline = toWidget.map(QPointF(0.0, placed.baseline)).y();
-        painter.setPen(placed.inside ? textColour : outsideColour);
-        painter.drawText(QPointF(x, baseline), text);
+        draw(placed, !placed.inReach ? cutColour : placed.inside ? textColour : outsideColour);
+    }
+    // What the page cut at the label's edge, where it would have been.
+    for (const PlacedCharacter& placed : layout.cut) {
+        if (showsOnSheet(placed)) {
+            draw(placed, cutColour);
+        }
     }
 }
 
@@ -210,15 +221,15 @@ Preview::Preview(QWidget* parent)
     showScene(sheetScene(page_, std::nullopt, scene_.chosen, scene_.used));
 }
 
-void Preview::setPage(const QStringList& page, Label label)
+void Preview::setPage(const QStringList& page, Label label, const PageNotes& notes)
 {
     page_ = page;
-    showScene(sheetScene(page_, scene_.printer, label, scene_.used));
+    showScene(sheetScene(page_, scene_.printer, label, scene_.used, notes));
 }
 
 void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 {
-    showScene(sheetScene(page_, geometry, scene_.chosen, scene_.used));
+    showScene(sheetScene(page_, geometry, scene_.chosen, scene_.used, scene_.notes));
 }
 
 void Preview::setUsed(const SheetState& used)

@@ -3,7 +3,7 @@
 // The Preview window: where the chosen label's page lands on the sheet, and
 // whether it fits. It knows nothing of the main window; it is given data and
 // says what the user asked for:
-//   page + the chosen Label + printer geometry + used labels
+//   page (and its job's notes) + the chosen Label + printer geometry + used labels
 //     -> sheetScene() once per change (sheet/sheetscene.h) -> SheetScene
 //     -> the "Sheet" drawing, the enlarged label, the "Fit" and "Printer" lines
 // The widgets only show the scene: what is laid out, what a view shows and
@@ -50,8 +50,9 @@ public:
     // given it says it is waiting for the print server.
     explicit Preview(QWidget* parent);
 
-    // The label's page (labelPage's lines) and the label it was made for.
-    void setPage(const QStringList& page, Label label);
+    // The label's page (labelPage's lines), the label it was made for, and
+    // what its job tells beyond the lines (pageNotes()).
+    void setPage(const QStringList& page, Label label, const PageNotes& notes = {});
     // Where the printer puts the page; an unknown geometry says why.
     void setPrinterGeometry(const PrinterGeometry& geometry);
     // The labels already printed on: redrawn and recaptioned, not laid out again.

@@ -12,6 +12,10 @@
 //   - no line holds a character that would print as nothing or an empty box:
 //     a format character (general category Cf) or U+2028 or U+2029;
 //   - the document sent to the printer has one line feed per line;
+//   - what labelPageCuts() reports follows on from a full line: on the name
+//     line or an entry line, in the page's order, at most one piece a field,
+//     none empty, each starting where the line (and the piece before it)
+//     ends, and held to the same rules as the lines;
 //   - nothing crashes or trips the address and undefined-behaviour checks.
 // A broken rule prints the job and aborts, so libFuzzer keeps the input.
 
@@ -116,6 +120,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 broken(job, page, "nothing outside the Basic Multilingual Plane", i);
             }
         }
+    }
+    using Field = quillet::FieldCut::Field;
+    int lastLine = -1;
+    qsizetype lineEnd = 0;
+    Field lastField = Field::DiskName;
+    for (const quillet::FieldCut& cut : quillet::labelPageCuts(job)) {
+        const int nameLine = job.line + 2;
+        const int fieldLine = cut.field == Field::DiskName ? nameLine : nameLine + 2 + cut.index;
+        if (cut.line != fieldLine || cut.index < 0 || cut.index >= quillet::printLines) {
+            broken(job, page, "a cut on its field's line", cut.line);
+        }
+        const QString& line = page.at(cut.line);
+        if (cut.text.isEmpty() || line.size() != job.column + quillet::labelWidth) {
+            broken(job, page, "only a full line is cut, and by something", cut.line);
+        }
+        const bool sameLine = cut.line == lastLine;
+        if (cut.line < lastLine || (sameLine && !(lastField == Field::Entry && cut.field == Field::Comment))) {
+            broken(job, page, "cuts in the page's order, one a field", cut.line);
+        }
+        if (cut.column != (sameLine ? lineEnd : line.size())) {
+            broken(job, page, "a cut follows on from its line", cut.line);
+        }
+        for (const QChar c : cut.text) {
+            if (isControl(c.unicode()) || isInvisible(c) || c.isSurrogate()) {
+                broken(job, page, "a cut holds only what a line may", cut.line);
+            }
+        }
+        lastLine = cut.line;
+        lastField = cut.field;
+        lineEnd = cut.column + cut.text.size();
     }
     const QByteArray document = quillet::labelDocument(page);
     if (document.count('\n') != page.size()) {

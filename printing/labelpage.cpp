@@ -23,9 +23,42 @@ QString spaces(qsizetype count) { return QString(std::max<qsizetype>(count, 0), 
 
 // No line reaches past its label's right edge, so nothing lands on the
 // neighbouring label.
-QString cutAtEdge(QString line, int column)
+qsizetype labelEdge(const LabelJob& job) { return qsizetype{job.column} + labelWidth; }
+
+QString cutAtEdge(QString line, const LabelJob& job)
 {
-    line.truncate(column + labelWidth);
+    line.truncate(labelEdge(job));
+    return line;
+}
+
+// The disk name's line, centred on the label, before it is cut at its edge.
+QString nameLine(const LabelJob& job)
+{
+    const QString name = printable(job.diskName);
+    const double centred = (labelWidth - static_cast<double>(name.size())) / 2.0 + job.column;
+    return spaces(roundHalfToEven(centred)) + name;
+}
+
+// Entry line `i` before it is cut at the label's edge, and the cells its
+// entry and its comment take.
+struct EntryLine {
+    QString text;
+    qsizetype entryEnd = 0;     // one past the entry's last cell
+    qsizetype commentStart = 0; // the comment's first cell: after the entry or its padding
+};
+
+EntryLine entryLine(const LabelJob& job, std::size_t i)
+{
+    const QString entry = printable(job.entries.at(i));
+    const QString comment = printable(job.comments.at(i));
+    // A long entry is followed directly by its comment. The line is put in
+    // form C once more for that join alone: a comment that begins with a
+    // combining mark goes onto the entry's last letter. The padding is
+    // spaces, which nothing composes with.
+    EntryLine line;
+    line.text = printable(spaces(job.column) + entry + spaces(entryField - entry.size()) + comment);
+    line.entryEnd = job.column + entry.size();
+    line.commentStart = job.column + std::max<qsizetype>(entry.size(), entryField);
     return line;
 }
 
@@ -77,23 +110,36 @@ QStringList labelPage(const LabelJob& job)
     for (int i = 0; i < job.line + 2; ++i) {
         page += QStringLiteral(" ");
     }
-
-    const QString name = printable(job.diskName);
-    const double centred = (labelWidth - static_cast<double>(name.size())) / 2.0 + job.column;
-    page += cutAtEdge(spaces(roundHalfToEven(centred)) + name, job.column);
+    page += cutAtEdge(nameLine(job), job);
     page += QString();
-
     for (int i = 0; i < printLines; ++i) {
-        const QString entry = printable(job.entries.at(static_cast<std::size_t>(i)));
-        const QString comment = printable(job.comments.at(static_cast<std::size_t>(i)));
-        // A long entry is followed directly by its comment. The line is put in
-        // form C once more for that join alone: a comment that begins with a
-        // combining mark goes onto the entry's last letter. The padding is
-        // spaces, which nothing composes with.
-        page +=
-            cutAtEdge(printable(spaces(job.column) + entry + spaces(entryField - entry.size()) + comment), job.column);
+        page += cutAtEdge(entryLine(job, static_cast<std::size_t>(i)).text, job);
     }
     return page;
+}
+
+QList<FieldCut> labelPageCuts(const LabelJob& job)
+{
+    QList<FieldCut> cuts;
+    const qsizetype edge = labelEdge(job);
+    // The cells [from, to) of `text` past the edge, when there are any.
+    const auto cut = [&cuts, edge](FieldCut::Field field, int index, int line, const QString& text, qsizetype from,
+                                   qsizetype to) {
+        from = std::max(from, edge);
+        if (to > from) {
+            cuts += FieldCut{field, index, line, static_cast<int>(from), text.mid(from, to - from)};
+        }
+    };
+    const int nameAt = job.line + 2;
+    const QString name = nameLine(job);
+    cut(FieldCut::Field::DiskName, 0, nameAt, name, 0, name.size());
+    for (int i = 0; i < printLines; ++i) {
+        const EntryLine line = entryLine(job, static_cast<std::size_t>(i));
+        const int at = nameAt + 2 + i;
+        cut(FieldCut::Field::Entry, i, at, line.text, 0, std::min(line.entryEnd, line.text.size()));
+        cut(FieldCut::Field::Comment, i, at, line.text, line.commentStart, line.text.size());
+    }
+    return cuts;
 }
 
 QByteArray labelDocument(const QStringList& page)

@@ -5,9 +5,11 @@
 // spaces on each line; the page is a pure function of the label job:
 //   LabelJob (from the window's controls) -> labelPage() -> lines
 //   lines -> labelDocument() -> the bytes of one print job
+//   LabelJob -> labelPageCuts() -> what labelPage() cut at the label's edge
 // Lengths count characters, never bytes.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -28,6 +30,24 @@ struct LabelJob {
 
 // The lines of the page: line + 14 of them.
 QStringList labelPage(const LabelJob& job);
+
+// A field of a job that labelPage() cut at its label's right edge: what it
+// left out, and where on the page that would have been.
+struct FieldCut {
+    enum class Field { DiskName, Entry, Comment };
+    Field field = Field::DiskName;
+    int index = 0;  // the entry's or the comment's, from 0; 0 for the disk name
+    int line = 0;   // of the page
+    int column = 0; // where the first character cut would have been, the label's edge or past it
+    QString text;   // the characters cut, as they would have printed
+
+    friend bool operator==(const FieldCut&, const FieldCut&) = default;
+};
+
+// Every field labelPage(job) cuts, in the page's order (the disk name, then
+// each entry before its comment); none when each fits the label's width.
+// Each line of the page followed by its cuts' text is the line uncut.
+QList<FieldCut> labelPageCuts(const LabelJob& job);
 
 // The page as sent to the printer: each line followed by a line feed, UTF-8.
 QByteArray labelDocument(const QStringList& page);

@@ -1,55 +1,70 @@
 #include "sheet/printergeometry.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace quillet {
 
 namespace {
 
-// The leading whole number of `text`, as C's atoi reads it: blanks, a sign,
-// digits; 0 when there are none.
-int leadingInteger(const QString& text)
+// The number at the start of `text`, which has no sign, as C's strtod reads
+// it in the C locale: "12.5cpi" is 12.5, "1e2" is 100, "inf" is infinite,
+// and so is a number too large for a double; one too small is 0, and so is
+// none at all.
+double unsignedNumber(std::string_view text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace()) {
-        ++i;
+    if (text.starts_with('-')) {
+        return 0.0; // a second sign
     }
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::invalid_argument) {
+        return 0.0;
     }
-    long long value = 0;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
-        value = std::min<long long>(value * 10 + (text.at(i).unicode() - u'0'), 1'000'000);
+    if (error == std::errc::result_out_of_range) {
+        const std::string_view read = text.substr(0, static_cast<std::size_t>(stop - text.data()));
+        const std::size_t exponent = read.find_first_of("eE");
+        const bool tiny =
+            exponent != std::string_view::npos && exponent + 1 < read.size() && read.at(exponent + 1) == '-';
+        return tiny ? 0.0 : std::numeric_limits<double>::infinity();
     }
-    return static_cast<int>(negative ? -value : value);
+    return value;
 }
 
-// The leading number of `text`, as C's atof reads it ("12.5cpi" is 12.5);
-// 0 when there is none.
+// `text` from its first character that is not a blank, and whether a minus
+// sign opened it (a plus sign is skipped too), as the C library reads numbers.
+std::pair<QByteArray, bool> unsignedPart(const QString& text)
+{
+    QByteArray bytes = text.trimmed().toLatin1();
+    const bool negative = bytes.startsWith('-');
+    if (negative || bytes.startsWith('+')) {
+        bytes.remove(0, 1);
+    }
+    return {bytes, negative};
+}
+
+// The leading whole number of `text`, as C's atoi reads it: blanks, a sign,
+// digits; 0 when there are none. Kept as a double, however many digits, so
+// that a number no int holds is checked rather than wrapped.
+double leadingInteger(const QString& text)
+{
+    const auto [bytes, negative] = unsignedPart(text);
+    qsizetype digits = 0;
+    while (digits < bytes.size() && bytes.at(digits) >= '0' && bytes.at(digits) <= '9') {
+        ++digits;
+    }
+    const double value = unsignedNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(digits)));
+    return negative ? -value : value;
+}
+
+// The leading number of `text`, as C's atof reads it.
 double leadingNumber(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    bool digits = false;
-    bool point = false;
-    if (end < trimmed.size() && (trimmed.at(end) == QLatin1Char('-') || trimmed.at(end) == QLatin1Char('+'))) {
-        ++end;
-    }
-    for (; end < trimmed.size(); ++end) {
-        const QChar c = trimmed.at(end);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double value = digits ? trimmed.left(end).toDouble(&ok) : 0.0;
-    return ok && std::isfinite(value) ? value : 0.0;
+    const auto [bytes, negative] = unsignedPart(text);
+    const double value = unsignedNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return negative ? -value : value;
 }
 
 // A number as short as it reads: 0.25, 0.5, 10, 12.5 (at most two decimals).
@@ -67,10 +82,6 @@ PrinterGeometry geometryFromOptions(const QString& printer, const MediaGeometry&
     geometry.paper = media.size;
     geometry.margins = media.margins;
     geometry.printable = media.margins;
-    if (media.size.isEmpty()) {
-        geometry.unknown = Unknown::NoPaper;
-        return geometry;
-    }
     const auto option = [&options](const char* name) { return options.value(QString::fromLatin1(name)); };
     const auto has = [&options](const char* name) { return options.contains(QString::fromLatin1(name)); };
     if (has("page-left")) {
@@ -96,10 +107,50 @@ PrinterGeometry geometryFromOptions(const QString& printer, const MediaGeometry&
         geometry.wrap =
             !(wrap == QLatin1String("false") || wrap == QLatin1String("no") || wrap == QLatin1String("off"));
     }
-    if (geometry.cpi <= 0.0 || geometry.lpi <= 0.0) {
-        geometry.unknown = Unknown::UnusablePitch;
+    if (const std::optional<NumbersOutOfReach> outOfReach = numbersOutOfReach(geometry)) {
+        geometry.unknown = outOfReach->unknown;
+        geometry.outOfRange = outOfReach->outOfRange;
     }
     return geometry;
+}
+
+std::optional<NumbersOutOfReach> numbersOutOfReach(const PrinterGeometry& geometry)
+{
+    // Every test is written so that NaN fails it.
+    const QSizeF paper = geometry.paper;
+    if (paper == QSizeF()) {
+        return NumbersOutOfReach{Unknown::NoPaper, std::nullopt};
+    }
+    const auto within = [](double value, double limit) { return value > 0.0 && value <= limit; };
+    if (!within(paper.width(), maxPaperPoints) || !within(paper.height(), maxPaperPoints)) {
+        return NumbersOutOfReach{Unknown::NoPaper, OutOfRange::Paper};
+    }
+    if (geometry.cpi <= 0.0 || geometry.lpi <= 0.0) {
+        return NumbersOutOfReach{Unknown::UnusablePitch, std::nullopt};
+    }
+    if (!within(geometry.cpi, maxPitch)) {
+        return NumbersOutOfReach{Unknown::UnusablePitch, OutOfRange::Cpi};
+    }
+    if (!within(geometry.lpi, maxPitch)) {
+        return NumbersOutOfReach{Unknown::UnusablePitch, OutOfRange::Lpi};
+    }
+    const QMarginsF& margins = geometry.margins;
+    const std::pair<OutOfRange, bool> onThePaper[] = {
+        {OutOfRange::PageLeft, std::abs(margins.left()) < paper.width()},
+        {OutOfRange::PageTop, std::abs(margins.top()) < paper.height()},
+        {OutOfRange::PageRight, std::abs(margins.right()) < paper.width()},
+        {OutOfRange::PageBottom, std::abs(margins.bottom()) < paper.height()}};
+    for (const auto& [setting, on] : onThePaper) {
+        if (!on) {
+            return NumbersOutOfReach{Unknown::NoRoom, setting};
+        }
+    }
+    const QMarginsF& own = geometry.printable;
+    if (!(own.left() >= 0.0 && own.right() >= 0.0 && own.left() + own.right() < paper.width() && own.top() >= 0.0
+          && own.bottom() >= 0.0 && own.top() + own.bottom() < paper.height())) {
+        return NumbersOutOfReach{Unknown::NoRoom, std::nullopt};
+    }
+    return std::nullopt;
 }
 
 QString paperName(QSizeF paper)

@@ -26,6 +26,16 @@ enum class Unknown {
     NoRoom,             // the margins leave not one character cell on the paper
 };
 
+// The setting whose number no printer can print with, when that is why a
+// geometry is UnusablePitch (Cpi, Lpi), NoRoom (a margin) or NoPaper (Paper).
+enum class OutOfRange { Cpi, Lpi, PageLeft, PageTop, PageRight, PageBottom, Paper };
+
+// What any printer can do: a pitch above 0 and at most this many characters
+// or lines an inch, and a paper larger than nothing and at most 10 m (a roll)
+// either way. Within these every count of cells and lines fits an int.
+inline constexpr double maxPitch = 100.0;
+inline constexpr double maxPaperPoints = 10'000.0 / 25.4 * 72.0;
+
 struct PrinterGeometry {
     QString printer;                   // the destination's name, "name/instance" for an instance
     std::optional<Unknown> unknown;    // set when the rest says nothing
@@ -39,6 +49,8 @@ struct PrinterGeometry {
     double lpi = 6.0;  // lines per inch
     bool wrap = true;  // a line longer than the paper wraps; if not, it is cut
     QPointF offset;    // points right and down: where this printer puts the page beyond where the filter says
+    // With `unknown`, the setting whose number is to blame, when one is.
+    std::optional<OutOfRange> outOfRange;
 
     static PrinterGeometry unknownBecause(Unknown why, const QString& printer = {})
     {
@@ -62,12 +74,28 @@ inline constexpr double pointsPerHundredthMm = 72.0 / 2540.0;
 // The geometry the text filter uses for a job to `printer` on `media` with
 // the destination's options (the user's lpoptions included): page-left,
 // page-top, page-right and page-bottom replace the media's margins, read as
-// the filter reads them (whole points: "50.9" is 50, "abc" is 0); cpi and lpi
-// replace the pitch ("12.5" is 12.5; 0 or not a number prints nothing); wrap
-// ("false", "no", "off") cuts long lines instead of wrapping them. The media
-// option is resolved to `media` by the caller, through the print server.
+// the filter reads them with atoi (whole points: "50.9" is 50, "abc" is 0);
+// cpi and lpi replace the pitch, read as atof reads them ("12.5" is 12.5,
+// "1e2" is 100; 0 or not a number prints nothing); wrap ("false", "no",
+// "off") cuts long lines instead of wrapping them. The media option is
+// resolved to `media` by the caller, through the print server; a media of no
+// size (MediaGeometry{}) is a printer that names none. Every number is
+// checked (numbersOutOfReach()) before anything is worked out from it.
 PrinterGeometry geometryFromOptions(const QString& printer, const MediaGeometry& media,
                                     const QMap<QString, QString>& options);
+
+// Why no printer can print with the numbers of `geometry`, in this order: no
+// paper named (a size of QSizeF()), or one of no size or over
+// maxPaperPoints (Paper); a pitch not above 0, which prints nothing, or above
+// maxPitch or not a number (Cpi, Lpi); a margin, the user's or the printer's
+// own, as far from its edge as the paper is wide or long (PageLeft ...), or
+// own margins that leave the printer nothing to print on. None when every
+// number is one a printer can take.
+struct NumbersOutOfReach {
+    Unknown unknown = Unknown::NoPaper;
+    std::optional<OutOfRange> outOfRange; // none: the state says it all
+};
+std::optional<NumbersOutOfReach> numbersOutOfReach(const PrinterGeometry& geometry);
 
 // The paper's usual name ("Letter", "A4", "Legal") or its size in inches.
 QString paperName(QSizeF paper);

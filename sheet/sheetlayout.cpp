@@ -1,9 +1,8 @@
 #include "sheet/sheetlayout.h"
 
-#include "sheet/wording.h"
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quillet {
 
@@ -12,7 +11,18 @@ namespace {
 // Sums of tenths of a point (80 cells of 7.2 pt) come out a hair off.
 constexpr double slack = 1e-6;
 
-int wholeCount(double length, double step) { return static_cast<int>(std::floor(length / step + slack)); }
+// How many whole steps `length` holds: 0 for none (or no number), and never
+// more than an int holds. numbersOutOfReach() keeps a printer's counts far
+// below that; this keeps any geometry from an undefined conversion.
+int wholeCount(double length, double step)
+{
+    const double count = std::floor(length / step + slack);
+    if (!(count > 0.0)) {
+        return 0;
+    }
+    constexpr int most = std::numeric_limits<int>::max();
+    return count < static_cast<double>(most) ? static_cast<int>(count) : most;
+}
 
 bool sameSize(QSizeF a, QSizeF b)
 {
@@ -25,189 +35,218 @@ bool within(const QRectF& inner, const QRectF& outer)
            && inner.right() <= outer.right() + slack && inner.bottom() <= outer.bottom() + slack;
 }
 
-// How far a cell leaves the label, and which way: the farthest of the four.
-std::pair<Overflow, double> leaving(const QRectF& cell, const QRectF& label)
+// How far `box` reaches past each side of `area` that it crosses.
+QList<std::pair<Overflow, double>> leaving(const QRectF& box, const QRectF& area)
 {
-    std::pair<Overflow, double> worst{Overflow::None, 0.0};
-    const std::pair<Overflow, double> sides[] = {{Overflow::Below, cell.bottom() - label.bottom()},
-                                                 {Overflow::PastRightEdge, cell.right() - label.right()},
-                                                 {Overflow::Above, label.top() - cell.top()},
-                                                 {Overflow::PastLeftEdge, label.left() - cell.left()}};
-    for (const auto& side : sides) {
-        if (side.second > slack && side.second > worst.second) {
-            worst = side;
+    QList<std::pair<Overflow, double>> sides;
+    for (const auto& side : {std::pair{Overflow::Below, box.bottom() - area.bottom()},
+                             std::pair{Overflow::PastRightEdge, box.right() - area.right()},
+                             std::pair{Overflow::Above, area.top() - box.top()},
+                             std::pair{Overflow::PastLeftEdge, area.left() - box.left()}}) {
+        if (side.second > slack) {
+            sides += side;
         }
     }
-    return worst;
+    return sides;
 }
 
-// Anything off the paper is worse than any distance on it; then the farther.
-bool worse(Overflow overflow, double by, const SheetFit& than)
+// Keeps, for each way of leaving, the farthest character (the first of
+// equals, in the page's order).
+void note(QList<Spill>& spills, const Spill& spill)
 {
-    const bool off = overflow == Overflow::OffThePaper;
-    const bool thanOff = than.overflow == Overflow::OffThePaper;
-    if (off != thanOff) {
-        return off;
+    for (Spill& kept : spills) {
+        if (kept.overflow == spill.overflow && kept.offPaper == spill.offPaper) {
+            if (spill.by > kept.by) {
+                kept = spill;
+            }
+            return;
+        }
     }
-    return by > than.by;
+    spills += spill;
 }
 
-// The "Cannot tell" of the Fit line: the state, and for a raw queue what it
-// means for where the text lands.
-QString cannotTell(Unknown why, const PrinterGeometry& geometry)
+// Notes every way a character that prints leaves its label: off the paper
+// (by `off`), or past each side of the label its cell and glyph cross; and
+// past the printer's printable area, `reach`.
+void judge(QList<Spill>& spills, const PlacedCharacter& placed, const QRectF& ink, const QRectF& label,
+           const QRectF& reach, double off)
 {
-    QString clause = unknownClause(why, geometry, SentencePlace::Within);
-    if (why == Unknown::RawQueue) {
-        clause += QStringLiteral(": the printer itself decides where the text lands");
+    if (placed.offPaper != OffPaper::No) {
+        note(spills, {Overflow::OffThePaper, placed.offPaper, off, placed.line, placed.column});
+        return;
     }
-    return clause + QLatin1Char('.');
+    for (const auto& [side, by] : leaving(ink, label)) {
+        note(spills, {side, OffPaper::No, by, placed.line, placed.column});
+    }
+    if (!placed.inReach) {
+        double by = 0.0;
+        for (const auto& side : leaving(ink, reach)) {
+            by = std::max(by, side.second);
+        }
+        note(spills, {Overflow::PastPrintableArea, OffPaper::No, by, placed.line, placed.column});
+    }
 }
 
-QString whereItLands(const SheetFit& fit)
+// Anything off the paper first, the printable area last; between, the
+// farther; of equals, the one met first on the page.
+bool worse(const Spill& a, const Spill& b)
 {
-    const QString by = inchesAndMillimetres(fit.by);
-    const QString vertical = QStringLiteral(" Line the printer up, or set page-top.");
-    const QString horizontal = QStringLiteral(" Line the printer up, or set page-left.");
-    switch (fit.overflow) {
-    case Overflow::None: break;
-    case Overflow::Below: return QStringLiteral("the last line ends %1 below the label.").arg(by) + vertical;
-    case Overflow::Above: return QStringLiteral("the first line starts %1 above the label.").arg(by) + vertical;
-    case Overflow::PastRightEdge:
-        return QStringLiteral("a line ends %1 past the label's right edge.").arg(by) + horizontal;
-    case Overflow::PastLeftEdge: return QStringLiteral("a line starts %1 left of the label.").arg(by) + horizontal;
-    case Overflow::OffThePaper:
-        switch (fit.offPaper) {
+    const auto rank = [](const Spill& spill) {
+        return spill.overflow == Overflow::OffThePaper ? 0 : spill.overflow == Overflow::PastPrintableArea ? 2 : 1;
+    };
+    if (rank(a) != rank(b)) {
+        return rank(a) < rank(b);
+    }
+    if (a.by != b.by) {
+        return a.by > b.by;
+    }
+    return std::pair{a.line, a.column} < std::pair{b.line, b.column};
+}
+
+// The text filter's grid for a geometry: where it sets a character of the
+// page, and what it does with one past its right or bottom margin.
+struct Grid {
+    const PrinterGeometry& geometry;
+    double width = 0.0;  // of a cell
+    double height = 0.0; // of a line
+    int columns = 0;     // cells a line
+    int linesPerPage = 0;
+
+    // The character at `column` of the page's `line`, which the filter
+    // starts on printed row `row` (counting every page and wrapped line).
+    PlacedCharacter place(QChar character, int line, int column, int row, const QRectF& paper) const
+    {
+        const QMarginsF& margins = geometry.margins;
+        PlacedCharacter placed;
+        placed.character = character;
+        placed.line = line;
+        placed.column = column;
+        int printedRow = row;
+        int printedColumn = column;
+        if (column >= columns) {
+            placed.offPaper = geometry.wrap ? OffPaper::Wrapped : OffPaper::Cut;
+            printedRow += geometry.wrap ? column / columns : 0;
+            printedColumn = geometry.wrap ? column % columns : column;
+        }
+        placed.page = printedRow / linesPerPage;
+        const int pageRow = printedRow % linesPerPage;
+        // Where the filter sets the cell, and then where this printer puts
+        // what the filter set.
+        placed.cell = QRectF(margins.left() + printedColumn * width, margins.top() + pageRow * height, width, height)
+                          .translated(geometry.offset);
+        placed.baseline = placed.cell.top() + baselinePerLine * height;
+        const double fontSize = height * fontSizePerLine;
+        placed.glyph = QRectF(placed.cell.left(), placed.baseline - glyphAscentPerFont * fontSize, width,
+                              (glyphAscentPerFont + glyphDescentPerFont) * fontSize);
+        if (placed.offPaper == OffPaper::No && placed.page > 0) {
+            placed.offPaper = OffPaper::NextPage;
+        } else if (placed.offPaper == OffPaper::No && !within(placed.cell, paper)) {
+            placed.offPaper = OffPaper::BeyondEdge;
+        }
+        return placed;
+    }
+
+    // How far a character off the paper is from where the filter would set
+    // it, measured where the page meant it to be, so the distance is the one
+    // to move it by.
+    double offBy(const PlacedCharacter& placed, int row, const QRectF& paper) const
+    {
+        const QMarginsF& margins = geometry.margins;
+        switch (placed.offPaper) {
         case OffPaper::No: break;
         case OffPaper::Wrapped:
-            return QStringLiteral(
-                       "a line runs %1 past the printer's right margin, so its end wraps onto the next line.")
-                       .arg(by)
-                   + horizontal;
         case OffPaper::Cut:
-            return QStringLiteral("a line runs %1 past the printer's right margin, so its end is cut off.").arg(by)
-                   + horizontal;
+            return margins.left() + (placed.column + 1) * width - (geometry.paper.width() - margins.right());
         case OffPaper::NextPage:
-            return QStringLiteral("the last line ends %1 below the printer's bottom margin, so it prints on a second "
-                                  "page.")
-                       .arg(by)
-                   + vertical;
+            return margins.top() + (row + 1) * height - (geometry.paper.height() - margins.bottom());
         case OffPaper::BeyondEdge:
-            return QStringLiteral("the text reaches %1 beyond the edge of the paper.").arg(by)
-                   + QStringLiteral(" Line the printer up, or set page-left and page-top.");
+            return std::max({-placed.cell.left(), -placed.cell.top(), placed.cell.right() - paper.right(),
+                             placed.cell.bottom() - paper.bottom()});
         }
-        break;
+        return 0.0;
     }
-    return {};
-}
+};
 
 } // namespace
 
 SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, Label label,
-                          const SheetGeometry& sheet)
+                          const SheetGeometry& sheet, const QList<FieldCut>& cuts)
 {
     SheetLayout layout;
     layout.paper = QRectF(QPointF(0.0, 0.0), geometry.paper);
     layout.label = sheet.labelBox(label);
     SheetFit& fit = layout.fit;
     fit.unknown = geometry.unknown;
-    if (!fit.unknown && geometry.paper.isEmpty()) {
-        fit.unknown = Unknown::NoPaper;
-    }
-    if (!fit.unknown && !(geometry.cpi > 0.0 && geometry.lpi > 0.0)) {
-        fit.unknown = Unknown::UnusablePitch;
-    }
-    const double width = 72.0 / geometry.cpi;
-    const double height = 72.0 / geometry.lpi;
-    const QMarginsF& margins = geometry.margins;
-    const double rightLimit = geometry.paper.width() - margins.right();
-    const double bottomLimit = geometry.paper.height() - margins.bottom();
-    const int columns = fit.unknown ? 0 : wholeCount(rightLimit - margins.left(), width);
-    const int linesPerPage = fit.unknown ? 0 : wholeCount(bottomLimit - margins.top(), height);
-    if (!fit.unknown && (columns < 1 || linesPerPage < 1)) {
-        fit.unknown = Unknown::NoRoom;
+    fit.outOfRange = geometry.outOfRange;
+    // A geometry made by hand is checked as one read from the print server
+    // is, before anything is worked out from its numbers.
+    if (!fit.unknown) {
+        if (const std::optional<NumbersOutOfReach> outOfReach = numbersOutOfReach(geometry)) {
+            fit.unknown = outOfReach->unknown;
+            fit.outOfRange = outOfReach->outOfRange;
+        }
     }
     if (fit.unknown) {
         return layout;
     }
+    const QMarginsF& margins = geometry.margins;
+    Grid grid{geometry, 72.0 / geometry.cpi, 72.0 / geometry.lpi};
+    grid.columns = wholeCount(geometry.paper.width() - margins.right() - margins.left(), grid.width);
+    grid.linesPerPage = wholeCount(geometry.paper.height() - margins.bottom() - margins.top(), grid.height);
+    if (grid.columns < 1 || grid.linesPerPage < 1) {
+        fit.unknown = Unknown::NoRoom;
+        return layout;
+    }
     fit.otherPaper = !sameSize(geometry.paper, sheet.paper);
+    const QMarginsF& own = geometry.printable;
+    const QRectF reach = layout.paper.adjusted(own.left(), own.top(), -own.right(), -own.bottom());
 
-    const double fontSize = height * fontSizePerLine;
-    int row = 0; // of the printed text, counting every page and every wrapped line
+    QList<int> rows; // the printed row each line of the page starts on
+    int row = 0;     // of the printed text, counting every page and every wrapped line
     for (int line = 0; line < page.size(); ++line) {
+        rows += row;
         const QString& text = page.at(line);
         for (int column = 0; column < text.size(); ++column) {
-            PlacedCharacter placed;
-            placed.character = text.at(column);
-            placed.line = line;
-            placed.column = column;
-            int printedRow = row;
-            int printedColumn = column;
-            if (column >= columns) {
-                placed.offPaper = geometry.wrap ? OffPaper::Wrapped : OffPaper::Cut;
-                printedRow += geometry.wrap ? column / columns : 0;
-                printedColumn = geometry.wrap ? column % columns : column;
-            }
-            placed.page = printedRow / linesPerPage;
-            const int pageRow = printedRow % linesPerPage;
-            // Where the filter sets the cell, and then where this printer
-            // puts what the filter set.
-            placed.cell =
-                QRectF(margins.left() + printedColumn * width, margins.top() + pageRow * height, width, height)
-                    .translated(geometry.offset);
-            placed.baseline = placed.cell.top() + baselinePerLine * height;
-            placed.glyph = QRectF(placed.cell.left(), placed.baseline - glyphAscentPerFont * fontSize, width,
-                                  (glyphAscentPerFont + glyphDescentPerFont) * fontSize);
-
-            // How far off the paper, measured where the page meant the
-            // character to be, so the distance is the one to move it by.
-            double off = 0.0;
-            if (placed.offPaper != OffPaper::No) {
-                off = margins.left() + (column + 1) * width - rightLimit;
-            } else if (placed.page > 0) {
-                placed.offPaper = OffPaper::NextPage;
-                off = margins.top() + (printedRow + 1) * height - bottomLimit;
-            } else if (!within(placed.cell, layout.paper)) {
-                placed.offPaper = OffPaper::BeyondEdge;
-                off = std::max({-placed.cell.left(), -placed.cell.top(), placed.cell.right() - layout.paper.right(),
-                                placed.cell.bottom() - layout.paper.bottom()});
-            }
-            placed.inside = placed.offPaper == OffPaper::No && within(placed.cell, layout.label);
-
+            PlacedCharacter placed = grid.place(text.at(column), line, column, row, layout.paper);
+            const QRectF ink = placed.cell.united(placed.glyph);
+            const bool onPaper = placed.offPaper == OffPaper::No;
+            placed.inside = onPaper && within(ink, layout.label);
+            placed.inReach = !onPaper || within(ink, reach);
             if (placed.character != QLatin1Char(' ')) {
-                const auto [overflow, by] = placed.offPaper != OffPaper::No
-                                                ? std::pair{Overflow::OffThePaper, std::max(off, 0.0)}
-                                                : leaving(placed.cell, layout.label);
-                if (overflow != Overflow::None && worse(overflow, by, fit)) {
-                    fit.overflow = overflow;
-                    fit.offPaper = placed.offPaper;
-                    fit.by = by;
-                    fit.line = line;
-                    fit.column = column;
-                }
+                const double off = onPaper ? 0.0 : std::max(grid.offBy(placed, row, layout.paper), 0.0);
+                judge(fit.spills, placed, ink, layout.label, reach, off);
             }
             layout.characters += placed;
         }
-        const int wrappedRows = geometry.wrap && !text.isEmpty() ? static_cast<int>((text.size() - 1) / columns) : 0;
+        const int wrappedRows =
+            geometry.wrap && !text.isEmpty() ? static_cast<int>((text.size() - 1) / grid.columns) : 0;
         row += 1 + wrappedRows;
     }
-    fit.verdict = fit.overflow == Overflow::None ? Fit::Fits : Fit::DoesNotFit;
-    return layout;
-}
+    for (const FieldCut& cut : cuts) {
+        if (cut.line < 0 || cut.line >= rows.size()) {
+            continue; // not this page's
+        }
+        for (int i = 0; i < cut.text.size(); ++i) {
+            PlacedCharacter placed =
+                grid.place(cut.text.at(i), cut.line, cut.column + i, rows.at(cut.line), layout.paper);
+            placed.inside = false;
+            if (placed.offPaper == OffPaper::No) {
+                layout.cut += placed;
+            }
+        }
+    }
 
-QString fitSentence(const SheetFit& fit, const PrinterGeometry& geometry, const SheetGeometry& sheet)
-{
-    if (fit.verdict == Fit::CannotTell) {
-        return QStringLiteral("Cannot tell: ") + cannotTell(fit.unknown.value_or(Unknown::NoPaper), geometry);
+    std::stable_sort(fit.spills.begin(), fit.spills.end(), worse);
+    if (!fit.spills.isEmpty() && fit.spills.first().overflow != Overflow::PastPrintableArea) {
+        const Spill& worst = fit.spills.first();
+        fit.overflow = worst.overflow;
+        fit.offPaper = worst.offPaper;
+        fit.by = worst.by;
+        fit.line = worst.line;
+        fit.column = worst.column;
     }
-    QString sentence = fit.verdict == Fit::Fits ? QStringLiteral("Fits: every line lands inside the label.")
-                                                : QStringLiteral("Does not fit: ") + whereItLands(fit);
-    if (fit.otherPaper) {
-        sentence += QStringLiteral(" The printer's paper is %1, not %2: this assumes the sheet is fed against its top "
-                                   "left corner.")
-                        .arg((geometry.paperName.isEmpty() ? paperName(geometry.paper) : geometry.paperName),
-                             QString::fromLatin1(sheet.paperName));
-    }
-    return sentence;
+    fit.verdict = fit.spills.isEmpty() ? Fit::Fits : Fit::DoesNotFit;
+    return layout;
 }
 
 } // namespace quillet

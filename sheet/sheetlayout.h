@@ -1,10 +1,10 @@
 #pragma once
 
 // Where a label's page lands on the sheet, and whether it fits its label.
-//   page (labelPage's lines) + PrinterGeometry + label index
+//   page (labelPage's lines) + PrinterGeometry + label index (+ what labelPage cut)
 //     -> layOutOnSheet() -> every character's cell and glyph box on the paper, and the fit
-//   SheetLayout -> fitSentence() -> the "Fit" line (a "Cannot tell" states
-//     the printer's state as sheet/wording.h words it)
+//   SheetFit (+ what labelPage cut) -> fitSentence() -> the "Fit" line (a
+//     "Cannot tell" states the printer's state as sheet/wording.h words it)
 // A drawing of the sheet draws what layOutOnSheet returns, so the drawing and
 // the verdict cannot disagree. Nothing here asks the print server.
 //
@@ -13,6 +13,7 @@
 // every label: paper feed, the driver's idea of its margins. A printer never
 // lined up has none.
 
+#include "printing/labelpage.h"
 #include "sheet/printergeometry.h"
 #include "sheet/sheetgeometry.h"
 
@@ -49,7 +50,8 @@ namespace quillet {
 //   by less than 0.001 pt per cell) and, vertically, from 0.759 of the font
 //   size above the baseline to 0.240 below it: at 6 lpi 1.514 pt below the
 //   cell's top to 0.836 pt below its bottom. The ink of a descender reaches as
-//   far; the fit below is judged on cells, the grid the text is set in.
+//   far, so the fit below is judged on the cell and the glyph's box together:
+//   a line whose cells end on the label's bottom edge inks below it.
 inline constexpr double fontSizePerLine = 17.0 / 18.0;
 inline constexpr double baselinePerLine = 0.843;
 inline constexpr double glyphAscentPerFont = 0.759;
@@ -57,8 +59,9 @@ inline constexpr double glyphDescentPerFont = 0.240;
 
 // How a character leaves its label. OffThePaper: the filter does not set it
 // where the page puts it (it wraps, is cut, goes to a second page, or lies
-// beyond the paper's edge).
-enum class Overflow { None, Below, PastRightEdge, Above, PastLeftEdge, OffThePaper };
+// beyond the paper's edge). PastPrintableArea: it lies on the paper where
+// the printer cannot print (PrinterGeometry::printable), wherever the label is.
+enum class Overflow { None, Below, PastRightEdge, Above, PastLeftEdge, OffThePaper, PastPrintableArea };
 
 // Why a character is off the paper, when it is.
 enum class OffPaper { No, Wrapped, Cut, NextPage, BeyondEdge };
@@ -72,16 +75,31 @@ struct PlacedCharacter {
     QRectF glyph;   // the glyph's box as a PDF reader reports it
     double baseline = 0.0;
     OffPaper offPaper = OffPaper::No;
-    bool inside = true; // the cell lies wholly inside the label, on the sheet
+    bool inside = true;  // cell and glyph lie wholly inside the label, on the sheet
+    bool inReach = true; // on the paper, cell and glyph lie where the printer prints
+};
+
+// One way the page leaves its label, and the farthest any character that
+// prints goes that way.
+struct Spill {
+    Overflow overflow = Overflow::None;
+    OffPaper offPaper = OffPaper::No; // with OffThePaper
+    double by = 0.0;                  // points
+    int line = -1;                    // the farthest character's line and column of the page
+    int column = -1;
 };
 
 enum class Fit { Fits, DoesNotFit, CannotTell };
 
 struct SheetFit {
     Fit verdict = Fit::CannotTell;
-    std::optional<Unknown> unknown; // why, with CannotTell
-    // The worst way a character that is not a space leaves its label, with
-    // DoesNotFit: anything off the paper first, then the farthest.
+    std::optional<Unknown> unknown;       // why, with CannotTell
+    std::optional<OutOfRange> outOfRange; // the setting to blame, when one is
+    // Every way the page leaves its label, with DoesNotFit: anything off the
+    // paper first, then the farthest, the printer's printable area last.
+    QList<Spill> spills;
+    // The worst of them that leaves the label (so not the printable area):
+    // anything off the paper first, then the farthest.
     Overflow overflow = Overflow::None;
     OffPaper offPaper = OffPaper::No;
     double by = 0.0; // points
@@ -94,6 +112,10 @@ struct SheetLayout {
     QRectF paper;                      // the printer's paper, from its top-left corner
     QRectF label;                      // the chosen label on the sheet, fed top-left aligned
     QList<PlacedCharacter> characters; // every character of the page, spaces included; empty with CannotTell
+    // What labelPage cut at the label's edge, each character where it would
+    // have been on the sheet (one that would have wrapped or gone to a second
+    // page is left out). None of them prints, nor counts in the fit.
+    QList<PlacedCharacter> cut;
     SheetFit fit;
 };
 
@@ -101,11 +123,15 @@ struct SheetLayout {
 // against the label `label` of `sheet`. Spaces
 // take their cells but need not be inside the label: only characters that
 // print something must be, so a run of leading spaces may lie on the
-// neighbouring label.
+// neighbouring label. `cuts` (labelPageCuts() of the page's job) are placed
+// past the ends of their lines.
 SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, Label label,
-                          const SheetGeometry& sheet = diskSheetLetter);
+                          const SheetGeometry& sheet = diskSheetLetter, const QList<FieldCut>& cuts = {});
 
-// The "Fit" line: "Fits: ...", "Does not fit: ..." or "Cannot tell: ...".
-QString fitSentence(const SheetFit& fit, const PrinterGeometry& geometry, const SheetGeometry& sheet = diskSheetLetter);
+// The "Fit" line: "Fits: ...", "Does not fit: ..." or "Cannot tell: ...",
+// naming every way the page leaves its label, then what labelPage cut ("3
+// characters of comment 2 are cut at the label's edge.").
+QString fitSentence(const SheetFit& fit, const PrinterGeometry& geometry, const SheetGeometry& sheet = diskSheetLetter,
+                    const QList<FieldCut>& cuts = {});
 
 } // namespace quillet

@@ -2,6 +2,7 @@
 
 // What the Preview draws and says, as values:
 //   page + printer geometry (none until the print server answers) + chosen Label + used labels
+//     + what the page's job tells beyond its lines (pageNotes())
 //     -> sheetScene(): one layOutOnSheet() -> SheetScene
 //   SheetScene -> shownArea() -> the part of the paper a view draws, for each Zoom
 //   SheetScene -> fitText(), printerText(), labelCaption() -> the lines beside the drawing
@@ -9,6 +10,7 @@
 // cannot disagree. Which labels are used changes the drawing and the caption,
 // not where the text lands: a caller that changes only `used` keeps the layout.
 
+#include "printing/labelpage.h"
 #include "sheet/labels.h"
 #include "sheet/printergeometry.h"
 #include "sheet/sheetgeometry.h"
@@ -22,19 +24,30 @@
 
 namespace quillet {
 
+// What a page's job tells that its lines do not.
+struct PageNotes {
+    bool noDiskName = false; // Print refuses a label without one
+    QList<FieldCut> cut;     // what labelPage cut at the label's edge
+};
+
+PageNotes pageNotes(const LabelJob& job);
+
 struct SheetScene {
     SheetLayout layout;
     std::optional<PrinterGeometry> printer; // none until the print server has answered
     Label chosen;
     SheetState used;
+    PageNotes notes;
     const SheetGeometry* sheet = &diskSheetLetter;
 };
 
-// Lays `page` out for `printer` against the label `chosen`. Until the printer
-// is known the page is laid out as for a print server that does not answer:
-// nothing is placed, and the lines say the Preview is waiting.
+// Lays `page` out for `printer` against the label `chosen`, with what its
+// job cut where it would have been. Until the printer is known the page is
+// laid out as for a print server that does not answer: nothing is placed,
+// and the lines say the Preview is waiting.
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
-                      const SheetState& used, const SheetGeometry& sheet = diskSheetLetter);
+                      const SheetState& used, const PageNotes& notes = {},
+                      const SheetGeometry& sheet = diskSheetLetter);
 
 // Paper: the printer's paper and the sheet on it. Label: the chosen label
 // large enough to read every character.
@@ -49,8 +62,9 @@ QRectF shownArea(const SheetScene& scene, Zoom zoom);
 // sheet rather than on a page after it.
 bool showsOnSheet(const PlacedCharacter& placed);
 
-// The "Fit" line: fitSentence() for the scene's printer, or that the Preview
-// waits for the print server.
+// The "Fit" line: that there is nothing to print (no disk name), that the
+// Preview waits for the print server, or else fitSentence() for the scene's
+// printer with what the page cut.
 QString fitText(const SheetScene& scene);
 // The "Printer" line: printerLine() for the scene's printer, or that the
 // print server is being asked.

@@ -14,6 +14,38 @@ QString opening(QString words, SentencePlace place)
     return words;
 }
 
+// The setting no printer can print with, named as the user sets it.
+QString outOfRangeClause(OutOfRange setting, const PrinterGeometry& geometry, SentencePlace place)
+{
+    const QString printer = printerInSentence(geometry, place);
+    const auto number = [](double value) { return QString::number(value, 'g', 12); };
+    const QMarginsF& margins = geometry.margins;
+    const auto margin = [&](const char* side, double value, const char* option, const char* extent) {
+        return printer
+               + QStringLiteral(" is set to a %1 margin of %2 pt (%3), more than its paper is %4")
+                     .arg(QLatin1String(side), number(value), QLatin1String(option), QLatin1String(extent));
+    };
+    switch (setting) {
+    case OutOfRange::Cpi:
+        return printer
+               + QStringLiteral(" is set to print %1 characters per inch (cpi), which no printer can")
+                     .arg(number(geometry.cpi));
+    case OutOfRange::Lpi:
+        return printer
+               + QStringLiteral(" is set to print %1 lines per inch (lpi), which no printer can")
+                     .arg(number(geometry.lpi));
+    case OutOfRange::PageLeft: return margin("left", margins.left(), "page-left", "wide");
+    case OutOfRange::PageTop: return margin("top", margins.top(), "page-top", "long");
+    case OutOfRange::PageRight: return margin("right", margins.right(), "page-right", "wide");
+    case OutOfRange::PageBottom: return margin("bottom", margins.bottom(), "page-bottom", "long");
+    case OutOfRange::Paper:
+        return printer
+               + QStringLiteral(" is set to a paper of %1 × %2 pt (media), which no printer can feed")
+                     .arg(number(geometry.paper.width()), number(geometry.paper.height()));
+    }
+    return {};
+}
+
 } // namespace
 
 QString printerInSentence(const PrinterGeometry& geometry, SentencePlace place)
@@ -23,6 +55,9 @@ QString printerInSentence(const PrinterGeometry& geometry, SentencePlace place)
 
 QString unknownClause(Unknown why, const PrinterGeometry& geometry, SentencePlace place)
 {
+    if (geometry.outOfRange && geometry.unknown == why) {
+        return outOfRangeClause(*geometry.outOfRange, geometry, place);
+    }
     const QString printer = printerInSentence(geometry, place);
     switch (why) {
     case Unknown::RawQueue: return printer + QStringLiteral(" is a raw queue");

@@ -21,7 +21,9 @@ QString printerInSentence(const PrinterGeometry& geometry, SentencePlace place);
 
 // Why nothing can be told of where the text lands, as a clause without its
 // full stop: "no print server is running", "Labels-PDF does not say what
-// paper it prints on".
+// paper it prints on"; when `geometry` is in that state for one setting
+// (its outOfRange), that setting and its number: "labels is set to print
+// 1e+22 characters per inch (cpi), which no printer can".
 QString unknownClause(Unknown why, const PrinterGeometry& geometry, SentencePlace place);
 
 } // namespace quillet

@@ -22,8 +22,9 @@ using namespace quillet;
 
 namespace {
 
-// A full label for position button `position`.
-QStringList fullPage(int position)
+// A full label for position button `position`: each comment 3 characters
+// past the label's edge.
+LabelJob fullJob(int position)
 {
     const testing::ExpectedPosition& place = testing::expectedPosition(position);
     LabelJob job;
@@ -36,8 +37,10 @@ QStringList fullPage(int position)
         job.entries.at(i) = QString::fromLatin1(entries[i]);
         job.comments.at(i) = QStringLiteral("scanned at 300 dpi");
     }
-    return labelPage(job);
+    return job;
 }
+
+QStringList fullPage(int position) { return labelPage(fullJob(position)); }
 
 PrinterGeometry pdfPrinter(double left, double top, QSizeF paper = {612, 792})
 {
@@ -77,6 +80,30 @@ QColor colourAt(const SheetView& drawing, const QImage& image, QPointF onPaper)
 
 bool isRed(QColor colour) { return colour.red() > 150 && colour.green() < 110 && colour.blue() < 110; }
 
+// The darkest colour drawn inside a cell (in points), a little within it.
+QColor darkestIn(const SheetView& drawing, const QImage& image, const QRectF& cell)
+{
+    const QRect pixels = drawing.paperToWidget().mapRect(cell.adjusted(0.5, 0.5, -0.5, -0.5)).toAlignedRect();
+    const QRect scaled(pixels.topLeft() * image.devicePixelRatio(), pixels.size() * image.devicePixelRatio());
+    QColor darkest(Qt::white);
+    for (int y = scaled.top(); y <= scaled.bottom(); ++y) {
+        for (int x = scaled.left(); x <= scaled.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.lightness() < darkest.lightness()) {
+                darkest = colour;
+            }
+        }
+    }
+    return darkest;
+}
+
+// Drawn grey, as what does not print is: ink no darker than mid grey.
+bool isGreyInk(QColor colour)
+{
+    return std::abs(colour.red() - colour.green()) < 12 && std::abs(colour.green() - colour.blue()) < 12
+           && colour.lightness() >= 0x80 && colour.lightness() < 0xd0;
+}
+
 bool hasRed(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -114,6 +141,7 @@ private slots:
     void readOutsShowTheScenesWords();
     void chosenAndUsedLabelsAsDrawn();
     void charactersOffTheLabelAreRed();
+    void charactersThatDoNotPrintAreGrey();
     void followsThePageAndThePrinter();
     void printAsksOnceCloseAndEscapeClose();
     void screenshots();
@@ -229,6 +257,50 @@ void PreviewTest::charactersOffTheLabelAreRed()
     }
 }
 
+// What the page cut at the label's edge is drawn grey where it would have
+// been, and so is what lies where the printer cannot print; what prints on
+// the label is black.
+void PreviewTest::charactersThatDoNotPrintAreGrey()
+{
+    Preview preview(nullptr);
+    preview.resize(preview.sizeHint());
+    const LabelJob job = fullJob(0);
+    preview.setPage(labelPage(job), button(0), pageNotes(job));
+    preview.setPrinterGeometry(pdfPrinter(18, 18));
+    SheetView* label = view(preview, QStringLiteral("Label"));
+    QImage image = label->grab().toImage();
+    const SheetLayout& layout = preview.scene().layout;
+    QCOMPARE(layout.cut.size(), 30);
+    for (const PlacedCharacter& cut : layout.cut) {
+        if (cut.column == 25 && cut.character != QLatin1Char(' ')) { // clear of the label's frame
+            const QColor ink = darkestIn(*label, image, cut.cell);
+            QVERIFY2(isGreyInk(ink), qPrintable(ink.name()));
+        }
+    }
+    const auto printed = std::find_if(layout.characters.cbegin(), layout.characters.cend(),
+                                      [](const auto& c) { return c.character == QLatin1Char('B') && c.inside; });
+    QVERIFY(printed != layout.characters.cend());
+    QVERIFY(darkestIn(*label, image, printed->cell).lightness() < 0x40);
+
+    // A printer that cannot print within half an inch of the paper's edge:
+    // the line starts at 0.25 in, out of its reach.
+    PrinterGeometry narrow = pdfPrinter(18, 18);
+    narrow.printable = QMarginsF(36, 36, 36, 36);
+    preview.setPrinterGeometry(narrow);
+    image = label->grab().toImage();
+    int unreached = 0;
+    for (const PlacedCharacter& c : preview.scene().layout.characters) {
+        if (showsOnSheet(c) && !c.inReach) {
+            ++unreached;
+            const QColor ink = darkestIn(*label, image, c.cell);
+            QVERIFY2(isGreyInk(ink), qPrintable(ink.name()));
+        }
+    }
+    QVERIFY(unreached > 0);
+    QVERIFY2(preview.findChild<QLabel*>(QStringLiteral("fitText"))->text().contains(QStringLiteral("printable area")),
+             qPrintable(preview.findChild<QLabel*>(QStringLiteral("fitText"))->text()));
+}
+
 void PreviewTest::followsThePageAndThePrinter()
 {
     Preview preview(nullptr);
@@ -305,10 +377,12 @@ void PreviewTest::screenshots()
         {"a4", 6, pdfPrinter(18, 18, a4)},
         {"used", 0, pdfPrinter(18, 18)},
         {"raw", 0, PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"))},
+        {"out-of-reach", 0, pdfPrinter(0, 18)},
     };
     for (const Shot& shot : shots) {
         Preview preview(nullptr);
-        preview.setPage(fullPage(shot.position), button(shot.position));
+        const LabelJob job = fullJob(shot.position);
+        preview.setPage(labelPage(job), button(shot.position), pageNotes(job));
         preview.setPrinterGeometry(shot.geometry);
         preview.setUsed(usedButtons({0, 1, 3}));
         preview.resize(preview.sizeHint());

@@ -45,6 +45,8 @@ private slots:
     void page();
     void nineLabels_data();
     void nineLabels();
+    void whatThePageCuts_data();
+    void whatThePageCuts();
     void roundsHalfToEven_data();
     void roundsHalfToEven();
     void documentIsLinesEachEndedByLineFeed();
@@ -231,6 +233,72 @@ void LabelPageTest::nineLabels()
     QCOMPARE(page.last(), sp(column) + QStringLiteral("LAST      comment"));
     for (const QString& text : page) {
         QVERIFY(text.size() <= column + labelWidth);
+    }
+}
+
+void LabelPageTest::whatThePageCuts_data()
+{
+    QTest::addColumn<LabelJob>("job");
+    QTest::addColumn<QList<FieldCut>>("cuts");
+    using Field = FieldCut::Field;
+
+    {
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries[0] = QStringLiteral("ALPHA");
+        j.comments[0] = QStringLiteral("fifteen chars!!");
+        QTest::newRow("nothing cut: every field within the label's width") << j << QList<FieldCut>{};
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries[0] = QStringLiteral("AVERYLONGENTRYNAME");
+        j.comments[0] = QStringLiteral("fifteen chars!!");
+        QTest::newRow("long entry: its comment cut at the label edge")
+            << j << QList<FieldCut>{{Field::Comment, 0, 7, 25, QStringLiteral(" chars!!")}};
+    }
+    {
+        LabelJob j = job(55, 3, QStringLiteral("WORK"));
+        j.entries[1] = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        j.comments[1] = QStringLiteral("note");
+        QTest::newRow("entry past the edge: its end, then its whole comment, each from where it would have been")
+            << j
+            << QList<FieldCut>{{Field::Entry, 1, 8, 80, QStringLiteral("PQRSTUVWXYZ")},
+                               {Field::Comment, 1, 8, 91, QStringLiteral("note")}};
+    }
+    const QString name27(27, QLatin1Char('N'));
+    QTest::newRow("a name longer than the label, centre column: one cell left of it, one cut at its right")
+        << job(27, 21, name27) << QList<FieldCut>{{Field::DiskName, 0, 23, 52, QStringLiteral("N")}};
+    QTest::newRow("a name longer than the label, left column: no room left of it, two cut")
+        << job(0, 3, name27) << QList<FieldCut>{{Field::DiskName, 0, 5, 25, QStringLiteral("NN")}};
+    {
+        LabelJob j = job(0, 39, QStringLiteral("WORK"));
+        j.comments[9] = QString(16, QLatin1Char('e')).replace(QStringLiteral("e"), QStringLiteral("e\u0301"));
+        QTest::newRow("counted in printed cells: a decomposed accent is one")
+            << j << QList<FieldCut>{{Field::Comment, 9, 52, 25, QStringLiteral("\u00e9")}};
+    }
+    {
+        LabelJob j = job(0, 3, QStringLiteral("WORK"));
+        j.entries[0] = QString(25, QLatin1Char('E')) + QLatin1Char('e');
+        j.comments[0] = QStringLiteral("\u0301x");
+        QTest::newRow("a comment's leading mark on the entry's cut letter goes with the entry")
+            << j
+            << QList<FieldCut>{{Field::Entry, 0, 7, 25, QStringLiteral("\u00e9")},
+                               {Field::Comment, 0, 7, 26, QStringLiteral("x")}};
+    }
+}
+
+void LabelPageTest::whatThePageCuts()
+{
+    QFETCH(LabelJob, job);
+    QFETCH(QList<FieldCut>, cuts);
+    QCOMPARE(labelPageCuts(job), cuts);
+    // What is cut follows on from the line as printed, which is full.
+    const QStringList page = labelPage(job);
+    QMap<int, qsizetype> lineEnds;
+    for (const FieldCut& cut : cuts) {
+        QCOMPARE(page.at(cut.line).size(), job.column + labelWidth);
+        const qsizetype end = lineEnds.value(cut.line, page.at(cut.line).size());
+        QCOMPARE(cut.column, end);
+        lineEnds[cut.line] = end + cut.text.size();
     }
 }
 

@@ -2,7 +2,9 @@
 // labels' pages printed through a private print server's PDF queue, with a
 // top margin that fits the sheet and the printer's own that does not. Every
 // glyph box pdftotext finds must be where the model puts it, within half a
-// point, and the real glyphs must fit, or not, as the model says.
+// point, and the real glyphs must fit, or not, as the model says; a page
+// long enough for the filter's second page must have one exactly where the
+// model says a line goes there.
 
 #include "printing/labelpage.h"
 #include "sheet/printergeometry.h"
@@ -49,17 +51,17 @@ QList<QRectF> pdfWords(const QString& pdf, int& pages)
     return words;
 }
 
-// The words the model's glyphs make for a reader of the filter's PDF: the
-// filter skips a line's leading spaces and draws the rest, later spaces as
-// blank glyphs, so each printed line is one word from its first character
-// that is not a space to its end.
-QList<QRectF> modelWords(const SheetLayout& layout)
+// The words the model's glyphs make on `page` for a reader of the filter's
+// PDF: the filter skips a line's leading spaces and draws the rest, later
+// spaces as blank glyphs, so each printed line is one word from its first
+// character that is not a space to its end.
+QList<QRectF> modelWords(const SheetLayout& layout, int page = 0)
 {
     QList<QRectF> words;
     bool open = false;
     double top = -1e9;
     for (const PlacedCharacter& c : layout.characters) {
-        if (c.page != 0 || c.offPaper == OffPaper::Cut) {
+        if (c.page != page || c.offPaper == OffPaper::Cut) {
             continue;
         }
         if (c.cell.top() != top) {
@@ -120,6 +122,8 @@ private slots:
     void modelPutsEveryGlyphWhereTheFilterDoes_data();
     void modelPutsEveryGlyphWhereTheFilterDoes();
     void wrappedLineLandsWhereTheFilterPutsIt();
+    void secondPageWhereTheModelSaysALineGoes_data();
+    void secondPageWhereTheModelSaysALineGoes();
 
 private:
     int print(const QStringList& page, const QString& title);
@@ -218,13 +222,13 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes()
         return;
     }
 
-    // The real glyphs fit as the model's cells do. A glyph box reaches 0.84 pt
-    // below its cell (the font's descent), so a miss reads a little larger.
+    // The real glyphs fit as the model's do, and miss by as much: the model
+    // judges the glyph's box (a descender's ink, 0.84 pt below its cell) too.
     const auto [overflow, by] = realOverflow(real, layout.label);
     QCOMPARE(overflow, layout.fit.overflow);
     if (verdict == Fit::DoesNotFit) {
         QCOMPARE(layout.fit.line, line + 13);
-        QVERIFY2(by >= layout.fit.by && by <= layout.fit.by + 1.0,
+        QVERIFY2(std::abs(by - layout.fit.by) <= 0.05,
                  qPrintable(QStringLiteral("%1 against %2").arg(by).arg(layout.fit.by)));
     }
 }
@@ -249,6 +253,72 @@ void SheetFilterTest::wrappedLineLandsWhereTheFilterPutsIt()
     QList<QRectF> real;
     printAndCompare(page, layout, real);
     QCOMPARE(real.size(), 1 + 2 * printLines); // the name, and each entry line with its wrapped end
+}
+
+// The bottom left label's 14 lines from page-top 18 need 53 lines of the
+// page; a bottom margin one point larger leaves 52, and the last line goes to
+// the filter's second page.
+void SheetFilterTest::secondPageWhereTheModelSaysALineGoes_data()
+{
+    QTest::addColumn<int>("pageBottom");
+    QTest::addColumn<QString>("lpi");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("6 lpi, page-bottom 138: 53 lines, one page") << 138 << QStringLiteral("6") << 1;
+    QTest::newRow("6 lpi, page-bottom 139: 52 lines, the last on a second page") << 139 << QStringLiteral("6") << 2;
+    QTest::newRow("6 lpi, page-bottom 160: two lines on a second page") << 160 << QStringLiteral("6") << 2;
+    QTest::newRow("6.5 lpi, page-bottom 186: 53.08 lines, one page") << 186 << QStringLiteral("6.5") << 1;
+    QTest::newRow("6.5 lpi, page-bottom 187: 52.99 lines, a second page") << 187 << QStringLiteral("6.5") << 2;
+}
+
+void SheetFilterTest::secondPageWhereTheModelSaysALineGoes()
+{
+    QFETCH(int, pageBottom);
+    QFETCH(QString, lpi);
+    QFETCH(int, pages);
+    const Options options{{QStringLiteral("page-left"), QStringLiteral("18")},
+                          {QStringLiteral("page-top"), QStringLiteral("18")},
+                          {QStringLiteral("page-bottom"), QString::number(pageBottom)},
+                          {QStringLiteral("lpi"), lpi}};
+    QStringList arguments{QStringLiteral("-p"), queue};
+    for (auto option = options.cbegin(); option != options.cend(); ++option) {
+        arguments << QStringLiteral("-o") << option.key() + QLatin1Char('=') + option.value();
+    }
+    QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
+    const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
+    const QStringList page = labelPage(fullLabel(0, 39));
+    const SheetLayout layout = layOutOnSheet(page, geometry, *Label::fromIndex(6));
+    int modelPages = 0;
+    for (const PlacedCharacter& c : layout.characters) {
+        modelPages = std::max(modelPages, c.page + 1);
+    }
+    QCOMPARE(modelPages, pages);
+    QCOMPARE(layout.fit.offPaper == OffPaper::NextPage, pages > 1);
+
+    const int job = print(page, QStringLiteral("second page ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(job > 0, qPrintable(cups.error()));
+    const QString pdf = cups.jobFile(job, QStringLiteral("pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(pdf), qPrintable(pdf), jobWait);
+    const PrintedPdf printed = printedWords(pdf);
+    QVERIFY2(printed.read, qPrintable(printed.error));
+    QCOMPARE(printed.pages, modelPages);
+    // Each page holds the words the model puts on it, where it puts them.
+    for (int onPage = 0; onPage < printed.pages; ++onPage) {
+        QList<QRectF> real;
+        for (const PrintedWord& word : printed.words) {
+            if (word.page == onPage) {
+                real += word.box;
+            }
+        }
+        const QList<QRectF> model = modelWords(layout, onPage);
+        QCOMPARE(real.size(), model.size());
+        for (qsizetype i = 0; i < real.size(); ++i) {
+            QVERIFY2(near(real.at(i), model.at(i)),
+                     qPrintable(QStringLiteral("page %1, word %2: the PDF has %3, the model %4")
+                                    .arg(onPage)
+                                    .arg(i)
+                                    .arg(describe(real.at(i)), describe(model.at(i)))));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(SheetFilterTest)

@@ -1,7 +1,8 @@
 // The sheet model: where the text filter sets each character of a label's
 // page, and whether the page fits its label, for the nine labels, the
 // printer's margins and pitches, and each way of not fitting; then the words
-// for the verdict and the printer, and the geometry read from options.
+// for the verdict, what the page cut and the printer, and the geometry read
+// from options, numbers no printer can print with included.
 
 #include "printing/labelpage.h"
 #include "sheet/printergeometry.h"
@@ -24,15 +25,29 @@ struct Position {
 constexpr Position positions[] = {{0, 0, 3},   {1, 27, 3}, {2, 55, 3},  {3, 0, 21}, {4, 27, 21},
                                   {5, 55, 21}, {6, 0, 39}, {7, 27, 39}, {8, 55, 39}};
 
-PrinterGeometry printer(QMarginsF margins, double cpi = 10, double lpi = 6, QSizeF paper = {612, 792})
+// A printer that reaches the whole paper, as the PDF printer does, unless
+// `printable` says how far it does not.
+PrinterGeometry printer(QMarginsF margins, double cpi = 10, double lpi = 6, QSizeF paper = {612, 792},
+                        QMarginsF printable = {})
 {
     PrinterGeometry geometry;
     geometry.printer = QStringLiteral("Labels-PDF");
     geometry.paper = paper;
     geometry.margins = margins;
+    geometry.printable = printable;
     geometry.cpi = cpi;
     geometry.lpi = lpi;
     return geometry;
+}
+
+// A job at the top left label with comment `index` (from 0) `characters` long.
+LabelJob withComment(std::size_t index, qsizetype characters)
+{
+    LabelJob job;
+    job.diskName = QStringLiteral("WORK");
+    job.entries.at(index) = QStringLiteral("FILE");
+    job.comments.at(index) = QString(characters, QLatin1Char('c'));
+    return job;
 }
 
 const QSizeF a4{595.28, 841.89};
@@ -46,6 +61,8 @@ Q_DECLARE_METATYPE(Fit)
 Q_DECLARE_METATYPE(Overflow)
 Q_DECLARE_METATYPE(OffPaper)
 Q_DECLARE_METATYPE(Unknown)
+Q_DECLARE_METATYPE(OutOfRange)
+Q_DECLARE_METATYPE(LabelJob)
 
 class SheetLayoutTest : public QObject {
     Q_OBJECT
@@ -65,10 +82,15 @@ private slots:
     void cannotTell();
     void fitSentence_data();
     void fitSentence();
+    void whatThePageCutIsSaid_data();
+    void whatThePageCutIsSaid();
+    void cutCharactersLieWhereTheyWouldHaveBeen();
     void printerLine_data();
     void printerLine();
     void geometryFromOptions_data();
     void geometryFromOptions();
+    void numbersNoPrinterCanPrintWith_data();
+    void numbersNoPrinterCanPrintWith();
 };
 
 void SheetLayoutTest::sheetIsNineTouchingLabelsOnLetter()
@@ -105,12 +127,20 @@ void SheetLayoutTest::fit_data()
     fits("bottom right, top margin 18: fits (its leading spaces lie on the other labels)", 8, printer(lined));
     fits("8 lines per inch at the printer's own margins: fits", 0, printer(own, 10, 8));
     fits("top left on A4 paper, top margin 18: fits", 0, printer(lined, 10, 6, a4));
-    misses("top left, top margin 36: the last line 6 pt below the label", 0, printer(own), Overflow::Below,
-           OffPaper::No, 6.0, 16);
-    misses("middle right, top margin 36: the last line 6 pt below", 5, printer(own), Overflow::Below, OffPaper::No, 6.0,
-           34);
-    misses("bottom centre, top margin 36: the last line 6 pt below", 7, printer(own), Overflow::Below, OffPaper::No,
-           6.0, 52);
+    // A glyph's ink reaches 0.836 pt below its cell at 6 lpi.
+    misses("top left, top margin 36: the last line's cells 6 pt below the label, its ink 6.836", 0, printer(own),
+           Overflow::Below, OffPaper::No, 6.836, 16);
+    misses("middle right, top margin 36: the last line's ink 6.836 pt below", 5, printer(own), Overflow::Below,
+           OffPaper::No, 6.836, 34);
+    misses("bottom centre, top margin 36: the last line's ink 6.836 pt below", 7, printer(own), Overflow::Below,
+           OffPaper::No, 6.836, 52);
+    misses("top margin 30: the last line's cells end on the label's edge, its descenders 0.836 pt below", 0,
+           printer({18, 30, 18, 36}), Overflow::Below, OffPaper::No, 0.836, 16);
+    fits("top margin 29: the descenders end 0.164 pt above the label's bottom edge: fits", 0,
+         printer({18, 29, 18, 36}));
+    QTest::newRow("inside the label, past the printer's printable area: does not fit, though nothing leaves the label")
+        << 0 << printer(lined, 10, 6, {612, 792}, {36, 36, 36, 36}) << Fit::DoesNotFit << Overflow::None << OffPaper::No
+        << 0.0 << -1;
     misses("8 characters per inch: 25 cells end 36 pt past the label's right edge", 0, printer(lined, 8),
            Overflow::PastRightEdge, OffPaper::No, 36.0, 7);
     misses("12 characters per inch: the centre label's text starts 27 pt left of it", 1, printer(lined, 12),
@@ -301,7 +331,7 @@ void SheetLayoutTest::fitSentence_data()
         << QStringLiteral("Fits: every line lands inside the label. The printer's paper is A4, not Letter: this "
                           "assumes the sheet is fed against its top left corner.");
     QTest::newRow("below the label") << 0 << printer({18, 36, 18, 36})
-                                     << QStringLiteral("Does not fit: the last line ends 0.08 in (2.1 mm) below the "
+                                     << QStringLiteral("Does not fit: the last line ends 0.09 in (2.4 mm) below the "
                                                        "label. Line the printer up, or set page-top.");
     QTest::newRow("above the label") << 0 << printer({18, 0, 18, 36}, 10, 12)
                                      << QStringLiteral("Does not fit: the first line starts 0.08 in (2.1 mm) above "
@@ -313,18 +343,41 @@ void SheetLayoutTest::fitSentence_data()
     QTest::newRow("left of the label") << 0 << printer({0, 18, 18, 36})
                                        << QStringLiteral("Does not fit: a line starts 0.13 in (3.2 mm) left of the "
                                                          "label. Line the printer up, or set page-left.");
-    QTest::newRow("wraps") << 2 << printer({19, 18, 18, 36})
-                           << QStringLiteral("Does not fit: a line runs 0.01 in (0.4 mm) past the printer's right "
-                                             "margin, so its end wraps onto the next line. Line the printer up, or "
-                                             "set page-left.");
+    QTest::newRow("wraps, and the wrapped lines push the last one below the label")
+        << 2 << printer({19, 18, 18, 36})
+        << QStringLiteral(
+               "Does not fit: a line runs 0.01 in (0.4 mm) past the printer's right margin, so its end "
+               "wraps onto the next line, and the last line ends 1.34 in (34.2 mm) below the label. Line the "
+               "printer up, or set page-left and page-top.");
+    PrinterGeometry cut = printer({19, 18, 18, 36});
+    cut.wrap = false;
+    QTest::newRow("cut at the printer's right margin")
+        << 2 << cut
+        << QStringLiteral("Does not fit: a line runs 0.01 in (0.4 mm) past the printer's right margin, so its end is "
+                          "cut off. Line the printer up, or set page-left.");
+    QTest::newRow("past the right edge and below: both named, the farther first, the label named once")
+        << 0 << printer({18, 36, 18, 36}, 8)
+        << QStringLiteral("Does not fit: a line ends 0.50 in (12.7 mm) past the label's right edge, and the last line "
+                          "ends 0.09 in (2.4 mm) below it. Line the printer up, or set page-left and page-top.");
+    QTest::newRow("inside the label but past the printer's printable area: nothing to set")
+        << 0 << printer({18, 18, 18, 36}, 10, 6, {612, 792}, {36, 36, 36, 36})
+        << QStringLiteral("Does not fit: the text reaches 0.25 in (6.3 mm) past the printer's printable area, where "
+                          "the printer does not print.");
+    QTest::newRow("left, above and past the printable area: three clauses, the printable area last")
+        << 0 << printer({0, 0, 18, 36}, 10, 12, {612, 792}, {18, 36, 18, 36})
+        << QStringLiteral("Does not fit: a line starts 0.13 in (3.2 mm) left of the label, the first line starts "
+                          "0.08 in (2.1 mm) above it, and the text reaches 0.25 in (6.3 mm) past the printer's "
+                          "printable area, where the printer does not print. Line the printer up, or set page-left and "
+                          "page-top.");
     QTest::newRow("second page") << 6 << printer({18, 18, 18, 160})
                                  << QStringLiteral("Does not fit: the last line ends 0.31 in (7.8 mm) below the "
                                                    "printer's bottom margin, so it prints on a second page. Line the "
                                                    "printer up, or set page-top.");
     QTest::newRow("beyond the paper") << 0 << printer({-10, 18, 18, 36})
-                                      << QStringLiteral(
-                                             "Does not fit: the text reaches 0.14 in (3.5 mm) beyond the "
-                                             "edge of the paper. Line the printer up, or set page-left and page-top.");
+                                      << QStringLiteral("Does not fit: the text reaches 0.14 in (3.5 mm) beyond the "
+                                                        "edge of the paper, and a line starts 0.06 in (1.6 mm) left "
+                                                        "of the label. Line the printer up, or set page-left and "
+                                                        "page-top.");
     QTest::newRow("a raw queue") << 0 << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels"))
                                  << QStringLiteral("Cannot tell: Labels is a raw queue: the printer itself decides "
                                                    "where the text lands.");
@@ -349,6 +402,86 @@ void SheetLayoutTest::fitSentence()
     const SheetLayout layout =
         layOutOnSheet(labelPage(fullLabel(at.column, at.line)), geometry, *Label::fromIndex(at.index));
     QTEST(quillet::fitSentence(layout.fit, geometry), "sentence");
+}
+
+void SheetLayoutTest::whatThePageCutIsSaid_data()
+{
+    QTest::addColumn<LabelJob>("job");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QString>("sentence");
+
+    const PrinterGeometry lined = printer({18, 18, 18, 36});
+    const QString fits = QStringLiteral("Fits: every line lands inside the label. ");
+    QTest::newRow("a comment 3 past the edge: which, and how many")
+        << withComment(1, 18) << lined
+        << fits + QStringLiteral("3 characters of comment 2 are cut at the label's edge.");
+    QTest::newRow("one character: is cut")
+        << withComment(1, 16) << lined << fits + QStringLiteral("1 character of comment 2 is cut at the label's edge.");
+    QTest::newRow("every comment cut alike: one run of numbers")
+        << fullLabel(0, 3) << lined
+        << fits + QStringLiteral("4 characters each of comments 1 to 10 are cut at the label's edge.");
+    LabelJob scattered = withComment(0, 19);
+    scattered.comments.at(1) = scattered.comments.at(4) = scattered.comments.at(0);
+    QTest::newRow("comments cut alike but not in a run: listed")
+        << scattered << lined
+        << fits + QStringLiteral("4 characters each of comments 1, 2 and 5 are cut at the label's edge.");
+    LabelJob fields = withComment(2, 1);
+    fields.diskName = QString(27, QLatin1Char('N'));
+    fields.entries.at(2) = QString(30, QLatin1Char('E'));
+    QTest::newRow("the disk name, an entry and its comment: each, in the page's order")
+        << fields << lined
+        << fits
+               + QStringLiteral(
+                   "2 characters of the disk name, 5 of entry 3 and 1 of comment 3 are cut at the label's edge.");
+    QTest::newRow("a printer that cannot tell: the cut is still said")
+        << withComment(1, 18) << PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering)
+        << QStringLiteral("Cannot tell: the print server does not answer. 3 characters of comment 2 are cut at the "
+                          "label's edge.");
+    QTest::newRow("nothing cut: nothing said")
+        << withComment(1, 15) << lined << QStringLiteral("Fits: every line lands inside the label.");
+}
+
+void SheetLayoutTest::whatThePageCutIsSaid()
+{
+    QFETCH(LabelJob, job);
+    QFETCH(PrinterGeometry, geometry);
+    const QList<FieldCut> cuts = labelPageCuts(job);
+    const SheetLayout layout = layOutOnSheet(labelPage(job), geometry, Label(), diskSheetLetter, cuts);
+    QTEST(quillet::fitSentence(layout.fit, geometry, diskSheetLetter, cuts), "sentence");
+}
+
+// Each character the page cut is placed where the filter would have set it
+// in the page uncut, and counts for nothing; one that would have wrapped past
+// the printer's right margin is left out.
+void SheetLayoutTest::cutCharactersLieWhereTheyWouldHaveBeen()
+{
+    const PrinterGeometry lined = printer({18, 18, 18, 36});
+    for (const int index : {0, 2}) {
+        const Position& at = positions[index];
+        const LabelJob job = fullLabel(at.column, at.line);
+        const QList<FieldCut> cuts = labelPageCuts(job);
+        QStringList uncut = labelPage(job);
+        for (const FieldCut& cut : cuts) {
+            uncut[cut.line] += cut.text;
+        }
+        const Label label = *Label::fromIndex(index);
+        const SheetLayout layout = layOutOnSheet(labelPage(job), lined, label, diskSheetLetter, cuts);
+        const SheetLayout whole = layOutOnSheet(uncut, lined, label);
+        QCOMPARE(layout.fit.verdict, Fit::Fits);
+        QList<PlacedCharacter> expected;
+        for (const PlacedCharacter& c : whole.characters) {
+            if (c.column >= at.column + labelWidth && c.offPaper == OffPaper::No) {
+                expected += c;
+            }
+        }
+        QCOMPARE(layout.cut.size(), index == 0 ? 40 : 0); // at the right label they would wrap
+        QCOMPARE(layout.cut.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(layout.cut.at(i).character, expected.at(i).character);
+            QCOMPARE(layout.cut.at(i).cell, expected.at(i).cell);
+            QVERIFY(!layout.cut.at(i).inside);
+        }
+    }
 }
 
 void SheetLayoutTest::printerLine_data()
@@ -411,6 +544,11 @@ void SheetLayoutTest::geometryFromOptions_data()
         << Options{{QStringLiteral("lpi"), QStringLiteral("abc")}} << own << 10.0 << 0.0 << true << false;
     QTest::newRow("wrap=false cuts long lines")
         << Options{{QStringLiteral("wrap"), QStringLiteral("false")}} << own << 10.0 << 6.0 << false << true;
+    QTest::newRow("cpi as atof reads it: 1e2 is 100, at most what a printer can do")
+        << Options{{QStringLiteral("cpi"), QStringLiteral("1e2")}} << own << 100.0 << 6.0 << true << true;
+    QTest::newRow("a margin of many leading zeros is its number")
+        << Options{{QStringLiteral("page-left"), QStringLiteral("-0000000000000000000000009")}}
+        << QMarginsF(-9, 36, 18, 36) << 10.0 << 6.0 << true << true;
     QTest::newRow("other options change nothing") << Options{{QStringLiteral("media"), QStringLiteral("A4")},
                                                              {QStringLiteral("sides"), QStringLiteral("one-sided")}}
                                                   << own << 10.0 << 6.0 << true << true;
@@ -432,6 +570,79 @@ void SheetLayoutTest::geometryFromOptions()
     QFETCH(bool, usable);
     QCOMPARE(geometry.unknown.has_value(), !usable);
     QVERIFY(quillet::geometryFromOptions({}, {}, options).unknown == Unknown::NoPaper);
+}
+
+// Each number no printer can print with is a "Cannot tell" that names its
+// setting, read from the options or given by hand to the layout, which
+// checks it before counting cells with it.
+void SheetLayoutTest::numbersNoPrinterCanPrintWith_data()
+{
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<Unknown>("unknown");
+    QTest::addColumn<QString>("fitLine");
+
+    const QSizeF letter(612, 792);
+    const auto row = [&letter](const char* name, const char* option, const char* value, Unknown unknown,
+                               const char* reason) {
+        QTest::newRow(name) << Options{{QString::fromLatin1(option), QString::fromLatin1(value)}} << letter << unknown
+                            << QStringLiteral("Cannot tell: labels ") + QString::fromUtf8(reason) + QLatin1Char('.');
+    };
+    row("cpi of 22 digits", "cpi", "1000000000000000000000", Unknown::UnusablePitch,
+        "is set to print 1e+21 characters per inch (cpi), which no printer can");
+    row("cpi=1e22, as atof reads it", "cpi", "1e22", Unknown::UnusablePitch,
+        "is set to print 1e+22 characters per inch (cpi), which no printer can");
+    row("cpi just above 100", "cpi", "100.5", Unknown::UnusablePitch,
+        "is set to print 100.5 characters per inch (cpi), which no printer can");
+    row("lpi infinite", "lpi", "inf", Unknown::UnusablePitch,
+        "is set to print inf lines per inch (lpi), which no printer can");
+    row("lpi too large for a double: infinite, as atof has it", "lpi", "1e999", Unknown::UnusablePitch,
+        "is set to print inf lines per inch (lpi), which no printer can");
+    row("lpi not a number", "lpi", "nan", Unknown::UnusablePitch,
+        "is set to print nan lines per inch (lpi), which no printer can");
+    row("a pitch of 0 still prints nothing", "cpi", "0", Unknown::UnusablePitch,
+        "is set to print 0 characters and 6 lines per inch, which prints nothing");
+    row("a negative pitch of 22 digits prints nothing", "cpi", "-1e22", Unknown::UnusablePitch,
+        "is set to print -1e+22 characters and 6 lines per inch, which prints nothing");
+    row("page-left of 20 digits", "page-left", "99999999999999999999", Unknown::NoRoom,
+        "is set to a left margin of 1e+20 pt (page-left), more than its paper is wide");
+    row("page-top a paper's length above it", "page-top", "-792", Unknown::NoRoom,
+        "is set to a top margin of -792 pt (page-top), more than its paper is long");
+    row("page-right the paper's width", "page-right", "612", Unknown::NoRoom,
+        "is set to a right margin of 612 pt (page-right), more than its paper is wide");
+    row("page-bottom past the paper", "page-bottom", "800", Unknown::NoRoom,
+        "is set to a bottom margin of 800 pt (page-bottom), more than its paper is long");
+    QTest::newRow("a paper of no width") << Options{} << QSizeF(0, 792) << Unknown::NoPaper
+                                         << QStringLiteral("Cannot tell: labels is set to a paper of 0 × 792 pt "
+                                                           "(media), which no printer can feed.");
+    QTest::newRow("a paper 11 m long") << Options{} << QSizeF(612, 31181) << Unknown::NoPaper
+                                       << QStringLiteral("Cannot tell: labels is set to a paper of 612 × 31181 pt "
+                                                         "(media), which no printer can feed.");
+    QTest::newRow("no paper named") << Options{} << QSizeF() << Unknown::NoPaper
+                                    << QStringLiteral("Cannot tell: labels does not say what paper it prints on.");
+}
+
+void SheetLayoutTest::numbersNoPrinterCanPrintWith()
+{
+    QFETCH(Options, options);
+    QFETCH(QSizeF, paper);
+    QFETCH(Unknown, unknown);
+    QFETCH(QString, fitLine);
+    const PrinterGeometry read =
+        quillet::geometryFromOptions(QStringLiteral("labels"), {paper, {18, 36, 18, 36}}, options);
+    QCOMPARE(read.unknown, std::optional(unknown));
+    PrinterGeometry byHand = read;
+    byHand.unknown.reset();
+    byHand.outOfRange.reset();
+    const QStringList page = labelPage(fullLabel(0, 3));
+    for (const PrinterGeometry& geometry : {read, byHand}) {
+        const SheetLayout layout = layOutOnSheet(page, geometry, Label());
+        QCOMPARE(layout.fit.verdict, Fit::CannotTell);
+        QCOMPARE(layout.fit.unknown, std::optional(unknown));
+        QCOMPARE(layout.fit.outOfRange, read.outOfRange);
+        QVERIFY(layout.characters.isEmpty());
+        QCOMPARE(quillet::fitSentence(layout.fit, geometry), fitLine);
+    }
 }
 
 // The printer's own offset moves what the filter sets, every cell alike; a

@@ -1,7 +1,8 @@
 // The scene the Preview draws: one layout for its words and its views, the
 // Fit and Printer lines for printers that fit, do not fit, cannot tell and
-// have not answered yet, the caption of the enlarged label, and the part of
-// the paper each view shows.
+// have not answered yet, for a page that cut some of its job and a job with
+// nothing to print, the caption of the enlarged label, and the part of the
+// paper each view shows.
 
 #include "printing/labelpage.h"
 #include "sheet/labels.h"
@@ -55,6 +56,7 @@ private slots:
     void fitAndPrinterLines_data();
     void fitAndPrinterLines();
     void waitsForThePrintServerUntilToldWhere();
+    void saysWhatThePageCutAndWhenNothingPrints();
     void captionOfTheEnlargedLabel_data();
     void captionOfTheEnlargedLabel();
     void areaEachViewShows_data();
@@ -121,6 +123,34 @@ void SheetSceneTest::waitsForThePrintServerUntilToldWhere()
     const SheetScene told = sheetScene(fullPage(0), pdfPrinter(18, 18), button(0), SheetState());
     QVERIFY2(fitText(told).startsWith(QStringLiteral("Fits: ")), qPrintable(fitText(told)));
     QVERIFY(!told.layout.characters.isEmpty());
+}
+
+void SheetSceneTest::saysWhatThePageCutAndWhenNothingPrints()
+{
+    LabelJob job = testing::fullLabel(0, 3);
+    const QStringList page = labelPage(job);
+    const PageNotes notes = pageNotes(job);
+    QVERIFY(!notes.noDiskName);
+    QCOMPARE(notes.cut, labelPageCuts(job));
+    const SheetScene cut = sheetScene(page, pdfPrinter(18, 18), button(0), SheetState(), notes);
+    QCOMPARE(fitText(cut), QStringLiteral("Fits: every line lands inside the label. 4 characters each of comments 1 "
+                                          "to 10 are cut at the label's edge."));
+    QCOMPARE(cut.layout.cut.size(), 40);
+    // The enlarged label shows them, past its edge: the last one ends at 226.8.
+    QCOMPARE(shownArea(cut, Zoom::Label), QRectF(-9, 18, 235.8, 234));
+    QCOMPARE(shownArea(sheetScene(page, pdfPrinter(18, 18), button(0), SheetState()), Zoom::Label),
+             QRectF(-9, 18, 234, 234));
+
+    // Print refuses a label without a disk name, whatever the printer says;
+    // a name of spaces it prints.
+    job.diskName.clear();
+    const PageNotes nameless = pageNotes(job);
+    QVERIFY(nameless.noDiskName);
+    const QString nothing = QStringLiteral("Nothing to print: the label has no disk name.");
+    QCOMPARE(fitText(sheetScene(labelPage(job), pdfPrinter(18, 18), button(0), SheetState(), nameless)), nothing);
+    QCOMPARE(fitText(sheetScene(labelPage(job), std::nullopt, button(0), SheetState(), nameless)), nothing);
+    job.diskName = QStringLiteral("  ");
+    QVERIFY(!pageNotes(job).noDiskName);
 }
 
 void SheetSceneTest::captionOfTheEnlargedLabel_data()
