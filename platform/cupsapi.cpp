@@ -1,5 +1,6 @@
 #include "platform/cupsapi.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QLibrary>
 #include <QSocketNotifier>
@@ -72,15 +73,17 @@ const CupsApi& cups()
         resolve(library, "cupsGetNamedDest", loaded.getNamedDest, error);
         resolve(library, "cupsGetDests2", loaded.getDests, error);
         resolve(library, "cupsGetDest", loaded.getDest, error);
-        resolve(library, "cupsSetDests2", loaded.setDests, error);
         resolve(library, "cupsFreeDests", loaded.freeDests, error);
         resolve(library, "cupsGetOption", loaded.getOption, error);
-        resolve(library, "cupsAddOption", loaded.addOption, error);
-        resolve(library, "cupsRemoveOption", loaded.removeOption, error);
         resolve(library, "cupsCopyDestInfo", loaded.copyDestInfo, error);
         resolve(library, "cupsFreeDestInfo", loaded.freeDestInfo, error);
-        resolve(library, "cupsGetDestMediaDefault", loaded.getDestMediaDefault, error);
+        resolve(library, "cupsFindDestDefault", loaded.findDestDefault, error);
         resolve(library, "cupsGetDestMediaByName", loaded.getDestMediaByName, error);
+        resolve(library, "ippFindAttribute", loaded.findAttribute, error);
+        resolve(library, "ippGetCollection", loaded.getCollection, error);
+        resolve(library, "ippGetInteger", loaded.getInteger, error);
+        resolve(library, "ippGetString", loaded.getString, error);
+        resolve(library, "pwgMediaForSize", loaded.mediaForSize, error);
         resolve(library, "pwgMediaForPPD", loaded.mediaForPpd, error);
         resolve(library, "pwgMediaForLegacy", loaded.mediaForLegacy, error);
         resolve(library, "pwgMediaForPWG", loaded.mediaForPwg, error);
@@ -99,8 +102,45 @@ const CupsApi& cups()
 
 QString cupsReason()
 {
+    if (cups().lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        return {};
+    }
     const char* reason = cups().lastErrorString();
     return QString::fromUtf8(reason != nullptr && *reason != '\0' ? reason : cups().errorString(cups().lastError()));
+}
+
+QString serverOptionsFile()
+{
+    return qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups")) + QStringLiteral("/lpoptions");
+}
+
+QString userOptionsFile() { return QDir::homePath() + QStringLiteral("/.cups/lpoptions"); }
+
+std::optional<NotAFile::What> notAFile(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Fifo: return NotAFile::What::Fifo;
+    case NodeKind::Device: return NotAFile::What::Device;
+    case NodeKind::Directory: return NotAFile::What::Directory;
+    case NodeKind::Socket: return NotAFile::What::Socket;
+    case NodeKind::LinkLoop: return NotAFile::What::LinkLoop;
+    case NodeKind::DanglingLink: return NotAFile::What::DanglingLink;
+    case NodeKind::Missing:
+    case NodeKind::File:
+    case NodeKind::Unreachable: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<NotAFile> optionsFileInTheWay()
+{
+    for (const QString& path : {serverOptionsFile(), userOptionsFile()}) {
+        const NodeKind kind = nodeKind(path);
+        if (const auto what = notAFile(kind); what && kind != NodeKind::DanglingLink) {
+            return NotAFile{path, *what};
+        }
+    }
+    return std::nullopt;
 }
 
 QString cupsServerName()
@@ -120,22 +160,6 @@ CupsHttp cupsConnect(int timeoutMs, CupsSilence& silence)
         cups().setTimeout(http.get(), timeoutMs / 1000.0, giveUp, &silence);
     }
     return http;
-}
-
-void runWhileEventsGoOn(const std::function<void()>& work, const std::function<void()>& leftEarly)
-{
-    std::atomic<bool> done = false;
-    QEventLoop loop;
-    std::thread worker([&] {
-        work();
-        done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    if (!done && leftEarly) {
-        leftEarly();
-    }
-    worker.join();
 }
 
 OffThread runOffThread(std::function<void()> work, int deadlineMs, const std::function<void()>& stop)

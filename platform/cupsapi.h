@@ -1,14 +1,19 @@
 #pragma once
 
 // libcups as the CUPS adapters (cupsprinter.cpp, cupsprinterinfo.cpp) use
-// it: loaded on first use, every call on one connection whose requests give
-// up after a timeout, and the whole talk with the server on a thread of its
-// own while the caller's events go on.
+// it: loaded on first use; the options files it reads looked at first, so
+// none can block it; every call on one connection whose requests give up
+// after a timeout; and the whole talk with the server on a thread of its own
+// that the caller stops waiting for at a deadline, while its events go on.
+
+#include "platform/safesettings.h"
+#include "printing/printer.h"
 
 #include <QString>
 #include <cups/cups.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillet {
 
@@ -26,15 +31,17 @@ struct CupsApi {
     decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&::cupsGetDests2) getDests = nullptr;
     decltype(&::cupsGetDest) getDest = nullptr;
-    decltype(&::cupsSetDests2) setDests = nullptr;
     decltype(&::cupsFreeDests) freeDests = nullptr;
     decltype(&::cupsGetOption) getOption = nullptr;
-    decltype(&::cupsAddOption) addOption = nullptr;
-    decltype(&::cupsRemoveOption) removeOption = nullptr;
     decltype(&::cupsCopyDestInfo) copyDestInfo = nullptr;
     decltype(&::cupsFreeDestInfo) freeDestInfo = nullptr;
-    decltype(&::cupsGetDestMediaDefault) getDestMediaDefault = nullptr;
+    decltype(&::cupsFindDestDefault) findDestDefault = nullptr;
     decltype(&::cupsGetDestMediaByName) getDestMediaByName = nullptr;
+    decltype(&::ippFindAttribute) findAttribute = nullptr;
+    decltype(&::ippGetCollection) getCollection = nullptr;
+    decltype(&::ippGetInteger) getInteger = nullptr;
+    decltype(&::ippGetString) getString = nullptr;
+    decltype(&::pwgMediaForSize) mediaForSize = nullptr;
     decltype(&::pwgMediaForPPD) mediaForPpd = nullptr;
     decltype(&::pwgMediaForLegacy) mediaForLegacy = nullptr;
     decltype(&::pwgMediaForPWG) mediaForPwg = nullptr;
@@ -62,8 +69,28 @@ struct CupsHttpClose {
 };
 using CupsHttp = std::unique_ptr<http_t, CupsHttpClose>;
 
-// The print system's words for the last failure of this thread.
+// The print system's words for the last failure of this thread; empty when
+// its last request succeeded (a request given up on leaves no failure of its
+// own behind, and its words would be "Success").
 QString cupsReason();
+
+// The options files libcups reads for every destination it looks up, in its
+// order: the server root's ($CUPS_SERVERROOT/lpoptions) and the user's
+// (~/.cups/lpoptions: libcups 2.4 takes the user's home folder for every
+// user, root included).
+QString serverOptionsFile();
+QString userOptionsFile();
+
+// What stands at a path instead of a file, told as the messages tell it;
+// nullopt for a file, nothing, or a path that cannot be looked at.
+std::optional<NotAFile::What> notAFile(NodeKind kind);
+
+// The first of the options files that libcups could not read as a file, and
+// what is there. libcups opens them with no timeout, so a FIFO would block it
+// for ever and a device might; nothing at all, a link to nothing or a path it
+// may not look at it reads as no options. Asked before every call that looks
+// a destination up.
+std::optional<NotAFile> optionsFileInTheWay();
 
 // Set by the connection's timeout callback: the server took the connection
 // and then let a request wait past the timeout, which is then given up.
@@ -79,14 +106,6 @@ QString cupsServerName();
 // `timeoutMs` and sets `silence`, which must outlive the connection. Null,
 // with cupsReason() saying why, when nothing answers.
 CupsHttp cupsConnect(int timeoutMs, CupsSilence& silence);
-
-// Runs `work` on a thread of its own while the caller's event loop goes on,
-// so the window repaints and answers, and returns once the work is done.
-// libcups keeps its state (the last error among it) per thread, so all of one
-// talk with the server belongs in one `work`. When the loop ends before the
-// work does (the program is told to quit), `leftEarly` is called on the
-// caller's thread and the work is still waited for.
-void runWhileEventsGoOn(const std::function<void()>& work, const std::function<void()>& leftEarly = {});
 
 // How a call run off the caller's thread ended.
 enum class OffThread {

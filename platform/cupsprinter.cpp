@@ -49,6 +49,11 @@ PrintOutcome printNow(const QString& title, const QByteArray& document, int time
         outcome.reason = cups().loadError;
         return outcome;
     }
+    if (const std::optional<NotAFile> inTheWay = optionsFileInTheWay()) {
+        outcome.status = PrintOutcome::Status::OptionsNotAFile;
+        outcome.optionsFile = *inTheWay;
+        return outcome;
+    }
     outcome.server = cupsServerName();
     // Both "no server" and "no default printer" come back from the server
     // query as "No default destination.", so the server is reached first.

@@ -9,19 +9,20 @@ namespace quillet {
 
 // The default CUPS destination, one plain-text job per document.
 //
-// In this order, on one connection to the print server: reach the server (so
-// that "no server running" is told apart from "no default printer", which
-// the server reports alike), ask for the default destination as the user
-// sees it (their lpoptions included), then create the job with the
-// destination's own options and none added, send the document as text and
-// close it. A job created but not completed is cancelled, so a failure never
+// In this order: look at the options files libcups will read (one that is
+// not a file is told, and nothing is asked); then, on one connection to the
+// print server, reach the server (so that "no server running" is told apart
+// from "no default printer", which the server reports alike), ask for the
+// default destination as the user sees it (their lpoptions included), create
+// the job with the destination's own options and none added, send the
+// document as text and close it. A job created but not completed is cancelled, so a failure never
 // leaves a half-made job queued.
 //
 // The calls run on a thread of their own while the caller's event loop goes
 // on, so the window repaints and answers; every request gives up after the
-// timeout, so a server that takes the connection and never answers is told
-// as such. The server is the one CUPS_SERVER or the client configuration
-// names, a socket path included.
+// timeout, and the caller waits no longer than that whatever libcups does,
+// so a server that takes the connection and never answers is told as such. The server is the one CUPS_SERVER or the
+// client configuration names, a socket path included.
 class CupsPrinter final : public Printer {
 public:
     explicit CupsPrinter(int timeoutMs = 5000);

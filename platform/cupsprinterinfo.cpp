@@ -1,11 +1,10 @@
 #include "platform/cupsprinterinfo.h"
 
 #include "platform/cupsapi.h"
+#include "platform/optionsfile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <cerrno>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +47,17 @@ Options optionsOf(const cups_dest_t& dest)
     return options;
 }
 
+// The destination as the user's options file names it, and the geometry
+// with it: "name", or "name/instance".
+QString keyOf(const cups_dest_t& dest)
+{
+    QString key = QString::fromUtf8(dest.name);
+    if (dest.instance != nullptr) {
+        key += QLatin1Char('/') + QString::fromUtf8(dest.instance);
+    }
+    return key;
+}
+
 MediaGeometry mediaOf(const cups_size_t& size)
 {
     return {QSizeF(size.width, size.length) * pointsPerHundredthMm,
@@ -79,10 +89,61 @@ bool wantedMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char
     return false;
 }
 
+// An integer member of an IPP collection; `otherwise` when it has none.
+int memberOf(ipp_t* collection, const char* name, int otherwise)
+{
+    ipp_attribute_t* member = cups().findAttribute(collection, name, IPP_TAG_INTEGER);
+    return member == nullptr ? otherwise : cups().getInteger(member, 0);
+}
+
+// The printer's own default paper and its margins, as the print server
+// reports them: media-col-default, else the size media-default names. (For a
+// destination without a media option, cupsGetDestMediaDefault answers Letter
+// whatever the printer's default is.)
+bool printersMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+{
+    if (ipp_attribute_t* col = cups().findDestDefault(http, dest, info, "media-col")) {
+        ipp_t* media = cups().getCollection(col, 0);
+        ipp_attribute_t* dimensions = cups().findAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION);
+        ipp_t* extent = dimensions == nullptr ? nullptr : cups().getCollection(dimensions, 0);
+        const int width = memberOf(extent, "x-dimension", 0);
+        const int length = memberOf(extent, "y-dimension", 0);
+        if (width > 0 && length > 0) {
+            size = cups_size_t{};
+            size.width = width;
+            size.length = length;
+            size.left = memberOf(media, "media-left-margin", 0);
+            size.top = memberOf(media, "media-top-margin", 0);
+            size.right = memberOf(media, "media-right-margin", 0);
+            size.bottom = memberOf(media, "media-bottom-margin", 0);
+            return true;
+        }
+    }
+    ipp_attribute_t* mediaDefault = cups().findDestDefault(http, dest, info, "media");
+    const char* name = mediaDefault == nullptr ? nullptr : cups().getString(mediaDefault, 0, nullptr);
+    return name != nullptr && cups().getDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+}
+
+// The paper's name in libcups' media table as a PPD names it ("A4",
+// "Letter", "Legal"); empty for a size the table has no name for.
+QString paperNameOf(const cups_size_t& size)
+{
+    const pwg_media_t* media = cups().mediaForSize(size.width, size.length);
+    if (media == nullptr || media->ppd == nullptr || std::strncmp(media->pwg, "custom_", 7) == 0) {
+        return {};
+    }
+    return QString::fromUtf8(media->ppd);
+}
+
 PrinterGeometry geometryNow(int timeoutMs)
 {
     if (!cups().loadError.isEmpty()) {
         return PrinterGeometry::unknownBecause(Unknown::NoServer);
+    }
+    if (const std::optional<NotAFile> inTheWay = optionsFileInTheWay()) {
+        PrinterGeometry geometry = PrinterGeometry::unknownBecause(Unknown::OptionsNotAFile);
+        geometry.optionsFile = *inTheWay;
+        return geometry;
     }
     CupsSilence silence;
     const CupsHttp http = cupsConnect(timeoutMs, silence);
@@ -106,195 +167,109 @@ PrinterGeometry geometryNow(int timeoutMs)
         return PrinterGeometry::unknownBecause(all.count == 0 ? Unknown::NoPrinter : Unknown::NoDefaultPrinter);
     }
 
-    const QString printer = QString::fromUtf8(dest->name);
+    const QString printer = keyOf(*dest);
     const char* model = cups().getOption("printer-make-and-model", dest->num_options, dest->options);
     if (model != nullptr && std::strcmp(model, rawQueueModel) == 0) {
         return PrinterGeometry::unknownBecause(Unknown::RawQueue, printer);
     }
     const DestInfo info(cups().copyDestInfo(http.get(), dest.get()));
-    MediaGeometry media; // none: the printer names no paper
+    cups_size_t size{};
+    bool paperTold = false;
     if (info) {
-        const char* wanted = cups().getOption("media", dest->num_options, dest->options);
         // A media the printer does not have leaves the job on the printer's
-        // default, which libcups tells for a destination without the media
-        // option (with it, it would answer A4 for a size it lacks).
-        cups_dest_t printerOnly = *dest;
-        printerOnly.num_options = 0;
-        printerOnly.options = nullptr;
-        cups_size_t size{};
-        if ((wanted != nullptr && wantedMedia(http.get(), dest.get(), info.get(), wanted, size))
-            || cups().getDestMediaDefault(http.get(), &printerOnly, info.get(), CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0) {
-            media = mediaOf(size);
-        }
+        // default.
+        const char* wanted = cups().getOption("media", dest->num_options, dest->options);
+        paperTold = (wanted != nullptr && wantedMedia(http.get(), dest.get(), info.get(), wanted, size))
+                    || printersMedia(http.get(), dest.get(), info.get(), size);
     }
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering, printer);
     }
-    return geometryFromOptions(printer, media, optionsOf(*dest));
-}
-
-// The file cupsSetDests2 writes: libcups 2.4 takes the user's home folder for
-// every user, root included.
-QString optionsFile() { return QDir::homePath() + QStringLiteral("/.cups/lpoptions"); }
-
-// The destination ("name" or "name/instance") an lpoptions file makes the
-// default with its "Default" line; empty when it names none.
-QString defaultNamedIn(const QByteArray& file)
-{
-    QString named;
-    for (const QByteArray& line : file.split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() >= 2 && words.first().compare("Default", Qt::CaseInsensitive) == 0) {
-            named = QString::fromUtf8(words.at(1));
-        }
+    PrinterGeometry geometry =
+        geometryFromOptions(printer, paperTold ? mediaOf(size) : MediaGeometry{}, optionsOf(*dest));
+    if (paperTold) {
+        geometry.paperName = paperNameOf(size);
     }
-    return named;
+    return geometry;
 }
 
-QString keyOf(const cups_dest_t& dest)
+// Our own writer replaces the file whole, so it is either as it was or as
+// meant: no reading back and putting back, which libcups' write in place
+// (truncated, then written line by line, no write checked) needed. Every line
+// but the destination's is kept as it was, those of printers the server does
+// not list now and comments included, and the Default line with them.
+OptionsOutcome saveNow(const QString& destination, const QList<OptionChange>& changes, int timeoutMs,
+                       const std::atomic<bool>& stopped)
 {
-    QString key = QString::fromUtf8(dest.name);
-    if (dest.instance != nullptr) {
-        key += QLatin1Char('/') + QString::fromUtf8(dest.instance);
-    }
-    return key;
-}
-
-// The options of each destination that come from the user's or the
-// server's defaults, not the server's description of the printer (which
-// cupsSetDests2 never writes, and which changes on its own).
-QMap<QString, Options> savedOptions(const DestList& list)
-{
-    QMap<QString, Options> saved;
-    for (int i = 0; i < list.count; ++i) {
-        Options options = optionsOf(list.dests[i]);
-        options.removeIf([](const auto& option) {
-            return option.key().startsWith(QLatin1String("printer-"))
-                   || option.key().startsWith(QLatin1String("marker-")) || option.key() == QLatin1String("device-uri")
-                   || option.key() == QLatin1String("auth-info-required");
-        });
-        saved.insert(keyOf(list.dests[i]), options);
-    }
-    return saved;
-}
-
-// Whether every option meant to be saved reads back. A file cut short loses
-// options and never gains one; a printer that vanished meanwhile (a network
-// printer found by browsing) is no loss of the file's.
-bool allReadBack(const QMap<QString, Options>& meant, const QMap<QString, Options>& read)
-{
-    for (auto dest = meant.cbegin(); dest != meant.cend(); ++dest) {
-        const auto found = read.constFind(dest.key());
-        if (found == read.cend()) {
-            if (dest.key().contains(QLatin1Char('/'))) {
-                return false; // an instance lives in the file only
-            }
-            continue;
-        }
-        for (auto option = dest->cbegin(); option != dest->cend(); ++option) {
-            if (found->value(option.key(), QStringLiteral("\x01")) != option.value()) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-OptionsOutcome saveNow(const QString& printer, std::optional<int> left, std::optional<int> top,
-                       std::optional<int> right, int timeoutMs)
-{
+    using Status = OptionsOutcome::Status;
     OptionsOutcome outcome;
-    outcome.printer = printer;
-    const auto failed = [&outcome](OptionsOutcome::Status status, const QString& reason, const QString& file = {}) {
+    outcome.printer = destination;
+    const auto failed = [&outcome](Status status, const QString& reason, const QString& file = {}) {
         outcome.status = status;
         outcome.file = file;
         outcome.reason = reason;
         return outcome;
     };
     if (!cups().loadError.isEmpty()) {
-        return failed(OptionsOutcome::Status::NoServer, cups().loadError);
+        return failed(Status::NoServer, cups().loadError);
+    }
+    if (const std::optional<NotAFile> inTheWay = optionsFileInTheWay()) {
+        outcome.kind = inTheWay->what;
+        return failed(Status::OptionsNotAFile, {}, inTheWay->path);
     }
     CupsSilence silence;
     const CupsHttp http = cupsConnect(timeoutMs, silence);
     if (!http) {
-        return failed(OptionsOutcome::Status::NoServer, cupsReason());
+        return failed(Status::NoServer, cupsReason());
     }
+    // The printer must still be set up; an instance of it lives in the file
+    // only. The list, not a lookup by name: libcups looks a name the server
+    // does not answer for up on the network too, on a connection of its own
+    // with no timeout.
     const DestList list(http.get());
-    if (silence.timedOut
-        || (list.count == 0 && cups().lastError() > IPP_STATUS_OK_CONFLICTING
-            && cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
-        return failed(OptionsOutcome::Status::NoServer, cupsReason());
+    if (silence.timedOut) {
+        return failed(Status::NoServer, {});
     }
-    const QByteArray name = printer.toUtf8();
-    cups_dest_t* dest = cups().getDest(name.constData(), nullptr, list.count, list.dests);
-    if (dest == nullptr) {
-        return failed(OptionsOutcome::Status::PrinterGone, {});
+    if (list.count == 0 && cups().lastError() > IPP_STATUS_OK_CONFLICTING
+        && cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+        return failed(Status::NoServer, cupsReason());
+    }
+    const QByteArray printer = destination.section(QLatin1Char('/'), 0, 0).toUtf8();
+    if (cups().getDest(printer.constData(), nullptr, list.count, list.dests) == nullptr) {
+        return failed(Status::PrinterGone, {});
     }
 
-    // libcups skips a file it cannot read and would write one without the
-    // options in it: an unreadable file is left alone.
-    const QString path = optionsFile();
-    QFile file(path);
-    const bool existed = file.exists();
+    // Nothing there, or a link to nothing, holds no options; anything else
+    // is read, or says why it cannot be.
+    const QString path = userOptionsFile();
     QByteArray before;
-    if (existed) {
+    if (const NodeKind kind = nodeKind(path); kind != NodeKind::Missing && kind != NodeKind::DanglingLink) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            return failed(OptionsOutcome::Status::NotWritable, file.errorString(), path);
+            return failed(Status::NotWritable, file.errorString(), path);
         }
         before = file.readAll();
-        file.close();
     }
-
-    const auto setOption = [dest](const char* option, std::optional<int> points) {
-        dest->num_options = points ? cups().addOption(option, QByteArray::number(*points).constData(),
-                                                      dest->num_options, &dest->options)
-                                   : cups().removeOption(option, dest->num_options, &dest->options);
-    };
-    setOption("page-left", left);
-    setOption("page-top", top);
-    setOption("page-right", right);
-    // The list marks as the default the server's, or the one LPDEST names,
-    // which cupsSetDests2 would then write into the file as the user's own:
-    // the file keeps the default it names, or none.
-    const QString ownDefault = defaultNamedIn(before);
-    for (int i = 0; i < list.count; ++i) {
-        list.dests[i].is_default = keyOf(list.dests[i]).compare(ownDefault, Qt::CaseInsensitive) == 0 ? 1 : 0;
-    }
-    const QMap<QString, Options> meant = savedOptions(list);
-
-    if (cups().setDests(http.get(), list.count, list.dests) != 0) {
-        const int error = errno;
-        // Before opening the file it asks the server for its defaults.
-        if (silence.timedOut || cups().lastError() > IPP_STATUS_OK_CONFLICTING) {
-            return failed(OptionsOutcome::Status::NoServer, cupsReason());
-        }
-        return failed(OptionsOutcome::Status::NotWritable, qt_error_string(error), path);
-    }
-
-    const DestList reread(http.get());
-    if (silence.timedOut) {
-        return outcome; // written, and not to be checked now
-    }
-    if (allReadBack(meant, savedOptions(reread)) && defaultNamedIn(contentOf(path)) == ownDefault) {
+    const QByteArray after = withOptions(before, destination, changes);
+    // Past its deadline the caller has told the user that nothing changed,
+    // and nothing does. (A deadline that passes while the file is written,
+    // after the last word with the server, is not caught.)
+    if (after == before || stopped) {
         return outcome;
     }
-    QString why;
-    if (existed) {
-        QSaveFile restore(path);
-        if (!restore.open(QIODevice::WriteOnly) || restore.write(before) != before.size() || !restore.commit()) {
-            why = restore.errorString();
+    const OptionsFileWrite written = replaceOptionsFile(path, after);
+    switch (written.status) {
+    case OptionsFileWrite::Status::Written: return outcome;
+    case OptionsFileWrite::Status::ReadOnly: return failed(Status::ReadOnly, {}, path);
+    case OptionsFileWrite::Status::NotAFile:
+        if (const std::optional<NotAFile::What> what = notAFile(written.kind)) {
+            outcome.kind = *what;
+            return failed(Status::OptionsNotAFile, {}, path);
         }
-    } else if (!QFile::remove(path)) {
-        why = QFile(path).errorString();
+        break;
+    case OptionsFileWrite::Status::Failed: break;
     }
-    return failed(why.isEmpty() ? OptionsOutcome::Status::NotWrittenInFull : OptionsOutcome::Status::NotRestored, why,
-                  path);
+    return failed(Status::NotWritable, written.error, path);
 }
 
 } // namespace
@@ -306,17 +281,39 @@ CupsPrinterInfo::CupsPrinterInfo(int timeoutMs)
 
 PrinterGeometry CupsPrinterInfo::defaultGeometry()
 {
-    PrinterGeometry geometry;
-    runWhileEventsGoOn([&] { geometry = geometryNow(timeoutMs_); });
-    return geometry;
+    // The work may outlive the wait, so it owns its result, which is read
+    // only once the work is done.
+    const auto geometry = std::make_shared<PrinterGeometry>();
+    if (runOffThread([geometry, timeoutMs = timeoutMs_] { *geometry = geometryNow(timeoutMs); }, timeoutMs_)
+        != OffThread::Done) {
+        return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
+    }
+    return *geometry;
 }
 
 OptionsOutcome CupsPrinterInfo::setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
                                                std::optional<int> right)
 {
-    OptionsOutcome outcome;
-    runWhileEventsGoOn([&] { outcome = saveNow(printer, left, top, right, timeoutMs_); });
-    return outcome;
+    const auto points = [](std::optional<int> value) {
+        return value ? std::optional(QByteArray::number(*value)) : std::nullopt;
+    };
+    const QList<OptionChange> changes{
+        {"page-left", points(left)}, {"page-top", points(top)}, {"page-right", points(right)}};
+    // As for the geometry; once the caller stops waiting, the work writes
+    // nothing.
+    const auto outcome = std::make_shared<OptionsOutcome>();
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    const OffThread ended =
+        runOffThread([outcome, stopped, printer, changes,
+                      timeoutMs = timeoutMs_] { *outcome = saveNow(printer, changes, timeoutMs, *stopped); },
+                     timeoutMs_, [stopped] { *stopped = true; });
+    if (ended != OffThread::Done) {
+        OptionsOutcome gaveUp;
+        gaveUp.status = OptionsOutcome::Status::NoServer;
+        gaveUp.printer = printer;
+        return gaveUp;
+    }
+    return *outcome;
 }
 
 } // namespace quillet

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace quillet {
 
@@ -251,9 +252,19 @@ OptionsFileWrite replaceOptionsFile(const QString& path, const QByteArray& conte
     }
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        outcome.status = OptionsFileWrite::Status::Failed;
+    // Unbuffered, so that a write cut short (a full disk) is seen here:
+    // QSaveFile commits a buffer it could not write in full as if it had
+    // been. Qt keeps no words for that failure; errno has them.
+    outcome.status = OptionsFileWrite::Status::Failed;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         outcome.error = file.errorString();
+    } else if (file.write(content) != content.size()) {
+        outcome.error = qt_error_string(errno);
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        outcome.error = file.errorString();
+    } else {
+        outcome.status = OptionsFileWrite::Status::Written;
     }
     return outcome;
 }

@@ -10,6 +10,20 @@
 
 namespace quillet {
 
+// Something other than a regular file at the path of a printer options file.
+// libcups opens its options files on every call that looks a destination up,
+// with no timeout: a FIFO there would keep it waiting for a writer for ever.
+struct NotAFile {
+    enum class What { Fifo, Device, Directory, Socket, LinkLoop, DanglingLink };
+    QString path;
+    What what = What::Fifo;
+};
+
+// "your printer options file PATH is a FIFO, not a file. Quillet cannot read
+// it; remove it or make it a file": a clause without its last full stop, to
+// follow a colon, for every message that tells of such a file.
+QString notAFileClause(const NotAFile& file);
+
 // What became of one document handed to the print system.
 struct PrintOutcome {
     enum class Status {
@@ -23,12 +37,14 @@ struct PrintOutcome {
         Refused,          // the printer did not take the job for another reason
         FailedOnTheWay,   // the job was made, then failed on its way and was cancelled
         Cancelled,        // the program stopped the job before it was complete
+        OptionsNotAFile,  // an options file the print system reads is not a file: `optionsFile`; nothing was asked
     };
     Status status = Status::Printed;
-    int jobId = 0;   // the print system's number for an accepted job
-    QString printer; // the destination's name, once known
-    QString server;  // where the print server was looked for
-    QString reason;  // the print system's own words
+    int jobId = 0;          // the print system's number for an accepted job
+    QString printer;        // the destination's name, once known
+    QString server;         // where the print server was looked for
+    QString reason;         // the print system's own words, when it had any
+    NotAFile optionsFile{}; // with Status::OptionsNotAFile
 
     // The job is in a queue: printed now, or once the printer is resumed.
     bool accepted() const { return status == Status::Printed || status == Status::Held; }

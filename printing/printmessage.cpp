@@ -10,7 +10,26 @@ QString documentName(Printed what)
     return what == Printed::AlignmentPage ? QStringLiteral("The alignment page") : QStringLiteral("The label");
 }
 
+QString whatIsThere(NotAFile::What what)
+{
+    switch (what) {
+    case NotAFile::What::Fifo: return QStringLiteral("a FIFO");
+    case NotAFile::What::Device: return QStringLiteral("a device");
+    case NotAFile::What::Directory: return QStringLiteral("a directory");
+    case NotAFile::What::Socket: return QStringLiteral("a socket");
+    case NotAFile::What::LinkLoop: return QStringLiteral("a loop of links");
+    case NotAFile::What::DanglingLink: return QStringLiteral("a link to nothing");
+    }
+    return {};
+}
+
 } // namespace
+
+QString notAFileClause(const NotAFile& file)
+{
+    return QStringLiteral("your printer options file ") + file.path + QStringLiteral(" is ") + whatIsThere(file.what)
+           + QStringLiteral(", not a file. Quillet cannot read it; remove it or make it a file");
+}
 
 QString printMessage(const PrintOutcome& outcome, Printed what)
 {
@@ -63,6 +82,8 @@ QString printMessage(const PrintOutcome& outcome, Printed what)
     case PrintOutcome::Status::Cancelled:
         return notPrinted(QStringLiteral("it was cancelled before it was complete."), QStringLiteral("Print again."),
                           outcome.reason);
+    case PrintOutcome::Status::OptionsNotAFile:
+        return document + QStringLiteral(" was not printed: ") + notAFileClause(outcome.optionsFile) + QLatin1Char('.');
     }
     return {};
 }

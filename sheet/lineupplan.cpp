@@ -126,6 +126,7 @@ QString lineUpGuide(const PrinterGeometry& geometry)
                      .arg(geometry.printer)
                + again;
     case Unknown::NoRoom: return state + QStringLiteral(". Reset puts back the printer's own margins.");
+    case Unknown::OptionsNotAFile: return state + again;
     }
     return {};
 }
@@ -149,11 +150,8 @@ QString offsetsMessage(const OptionsOutcome& outcome)
         return notChanged + QStringLiteral("the printer ") + outcome.printer + QStringLiteral(" is no longer set up.")
                + crlf + QStringLiteral("Close this window and open Line Up the Printer again for the default printer.");
     case Status::NotWritable: return notSaved(outcome.file + QStringLiteral(": ") + outcome.reason);
-    case Status::NotWrittenInFull:
-        return notSaved(outcome.file + QStringLiteral(" was not written in full; it is as it was before."));
-    case Status::NotRestored:
-        return notSaved(outcome.file + QStringLiteral(" was not written in full, nor could it be put back: ")
-                        + outcome.reason);
+    case Status::ReadOnly: return notSaved(outcome.file + QStringLiteral(" is read-only."));
+    case Status::OptionsNotAFile: return notChanged + notAFileClause({outcome.file, outcome.kind}) + QLatin1Char('.');
     }
     return {};
 }

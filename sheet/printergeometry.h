@@ -5,6 +5,8 @@
 // server as numbers (the destination's default media and its margins, then
 // the user's options on top), and worded for the "Printer" line.
 
+#include "printing/printer.h"
+
 #include <QMap>
 #include <QMarginsF>
 #include <QPointF>
@@ -24,6 +26,7 @@ enum class Unknown {
     NoPaper,            // the printer names no paper size
     UnusablePitch,      // cpi or lpi is not a positive number: the filter prints nothing
     NoRoom,             // the margins leave not one character cell on the paper
+    OptionsNotAFile,    // an options file the print system reads is not a file (`optionsFile`): nothing was asked
 };
 
 // The setting whose number no printer can print with, when that is why a
@@ -45,10 +48,11 @@ struct PrinterGeometry {
     // The printer's own margins (its media's), the edge of what it can reach:
     // page-* options move the text across them, not the printer's reach.
     QMarginsF printable{18, 36, 18, 36};
-    double cpi = 10.0; // characters per inch
-    double lpi = 6.0;  // lines per inch
-    bool wrap = true;  // a line longer than the paper wraps; if not, it is cut
-    QPointF offset;    // points right and down: where this printer puts the page beyond where the filter says
+    double cpi = 10.0;      // characters per inch
+    double lpi = 6.0;       // lines per inch
+    bool wrap = true;       // a line longer than the paper wraps; if not, it is cut
+    QPointF offset;         // points right and down: where this printer puts the page beyond where the filter says
+    NotAFile optionsFile{}; // with Unknown::OptionsNotAFile
     // With `unknown`, the setting whose number is to blame, when one is.
     std::optional<OutOfRange> outOfRange;
 

@@ -13,20 +13,22 @@
 
 namespace quillet {
 
-// What became of changing the user's options for a printer.
+// What became of changing the user's options for a printer. Whatever the
+// status, the user's options file is either as it was or wholly the new one.
 struct OptionsOutcome {
     enum class Status {
         Saved,
-        NoServer,         // the print server is down or does not answer
-        PrinterGone,      // the printer vanished since it was read
-        NotWritable,      // the user's options file cannot be written (or read); it was not touched
-        NotWrittenInFull, // the file came out short (a full disk) and was put back as it was
-        NotRestored,      // the file came out short, and putting it back failed too
+        NoServer,        // the print server is down or does not answer
+        PrinterGone,     // the printer vanished since it was read
+        NotWritable,     // the user's options file could not be read or replaced: `reason` says why
+        ReadOnly,        // the user's options file is one not to be written
+        OptionsNotAFile, // an options file the print system reads (`file`) is `kind`, not a file
     };
     Status status = Status::Saved;
     QString printer;
-    QString file;   // the user's options file, when it is what failed
+    QString file;   // the options file, when it is what failed
     QString reason; // the system's own words, when it said any
+    NotAFile::What kind = NotAFile::What::Fifo;
 };
 
 class PrinterInfo {
@@ -39,9 +41,9 @@ public:
     virtual PrinterGeometry defaultGeometry() = 0;
 
     // Sets (or, with nullopt, removes) the user's page-left, page-top and
-    // page-right options for `printer`, in whole points, keeping every other
-    // option of every printer exactly; the user's options file is either as
-    // before or fully updated (but for NotRestored).
+    // page-right options for `printer` ("name" or "name/instance"), in whole
+    // points, keeping every other line of the user's options file byte for
+    // byte.
     virtual OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
                                           std::optional<int> right) = 0;
 };

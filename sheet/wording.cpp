@@ -73,6 +73,7 @@ QString unknownClause(Unknown why, const PrinterGeometry& geometry, SentencePlac
     case Unknown::NoRoom:
         return opening(QStringLiteral("the margins of "), place) + printerInSentence(geometry, SentencePlace::Within)
                + QStringLiteral(" leave no room to print");
+    case Unknown::OptionsNotAFile: return opening(notAFileClause(geometry.optionsFile), place);
     }
     return {};
 }

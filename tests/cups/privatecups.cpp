@@ -345,18 +345,33 @@ bool PrivateCups::command(const QString& program, const QStringList& arguments, 
     return true;
 }
 
-bool PrivateCups::addRawQueue(const QString& name)
+bool PrivateCups::addQueue(const QString& name, const QStringList& driver)
 {
     return command(QStringLiteral("lpadmin"),
-                   {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                    backendScheme + QLatin1Char(':') + outFolder(), QStringLiteral("-m"), QStringLiteral("raw")});
+                   QStringList{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                               backendScheme + QLatin1Char(':') + outFolder()}
+                       + driver);
+}
+
+bool PrivateCups::addRawQueue(const QString& name)
+{
+    return addQueue(name, {QStringLiteral("-m"), QStringLiteral("raw")});
 }
 
 bool PrivateCups::addPdfQueue(const QString& name)
 {
-    return command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                               backendScheme + QLatin1Char(':') + outFolder(), QStringLiteral("-P"),
-                                               QStringLiteral(QUILLET_TEXT_TO_PDF_PPD)});
+    return addQueue(name, {QStringLiteral("-P"), QStringLiteral(QUILLET_TEXT_TO_PDF_PPD)});
+}
+
+bool PrivateCups::addPdfQueueOn(const QString& name, const QString& paper)
+{
+    const QString ppd = path(QStringLiteral("papers-") + paper + QStringLiteral(".ppd"));
+    QByteArray text = readFile(QStringLiteral(QUILLET_PAPERS_PPD_IN));
+    if (text.isEmpty() || !writeFile(ppd, text.replace("@PAPER@", paper.toUtf8()))) {
+        error_ = QStringLiteral("cannot write ") + ppd;
+        return false;
+    }
+    return addQueue(name, {QStringLiteral("-P"), ppd});
 }
 
 bool PrivateCups::setDefault(const QString& name)

@@ -118,6 +118,9 @@ public:
     bool addRawQueue(const QString& name);
     // A queue running text through the standard text filter into job-<id>.pdf.
     bool addPdfQueue(const QString& name);
+    // The same with another default paper: "Letter", "A4" or "Legal", from
+    // tests/cups/papers.ppd.in, whose papers have margins of their own.
+    bool addPdfQueueOn(const QString& name, const QString& paper);
     bool setDefault(const QString& name);
 
     // Runs a CUPS command (lpadmin, cupsreject, lpoptions, lp ...) against
@@ -131,6 +134,8 @@ public:
 
 private:
     bool makeFolders();
+    // lpadmin's queue `name` on the test backend, with `driver` ("-m raw", "-P file.ppd").
+    bool addQueue(const QString& name, const QStringList& driver);
     bool writeConfiguration();
     QString path(const QString& relative) const;
     QString logTail() const;

@@ -1,5 +1,8 @@
 #include "tests/cups/silentserver.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -7,22 +10,52 @@
 
 namespace quillet::testing {
 
-SilentServer listenSilently()
+SilentServerInUse::SilentServerInUse()
+    : before_(qgetenv("CUPS_SERVER"))
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0) {
-        return {};
-    }
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 4) != 0
-        || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listener);
-        return {};
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0
+        || ::listen(listener_, 4) != 0
+        || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener_ >= 0) {
+            ::close(listener_);
+        }
+        listener_ = -1;
+        return;
     }
-    return {listener, "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port))};
+    address_ = "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port));
+    qputenv("CUPS_SERVER", address_);
+}
+
+SilentServerInUse::~SilentServerInUse()
+{
+    if (listener_ >= 0) {
+        qputenv("CUPS_SERVER", before_);
+        ::close(listener_);
+    }
+}
+
+qint64 msFromQuitToReturn(const std::function<void()>& call, int quitAfterMs)
+{
+    QElapsedTimer sinceQuit;
+    qint64 returnedAfter = -1;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        call();
+        if (sinceQuit.isValid()) {
+            returnedAfter = sinceQuit.elapsed();
+        }
+    });
+    QTimer::singleShot(quitAfterMs, &context, [&] {
+        sinceQuit.start();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    return returnedAfter;
 }
 
 } // namespace quillet::testing

@@ -5,14 +5,34 @@
 // and that nobody reads.
 
 #include <QByteArray>
+#include <functional>
 
 namespace quillet::testing {
 
-struct SilentServer {
-    int listener = -1;  // the socket, to be closed by the test; -1 when none could be made
-    QByteArray address; // as CUPS_SERVER takes it: "127.0.0.1:port"
+// A silent server that this process's CUPS clients are pointed at while it
+// lives (CUPS_SERVER, which libcups reads for each new thread); after it, the
+// server named before is named again and the socket closed, so that a call
+// still waiting on it ends.
+class SilentServerInUse {
+public:
+    SilentServerInUse();
+    ~SilentServerInUse();
+    SilentServerInUse(const SilentServerInUse&) = delete;
+    SilentServerInUse& operator=(const SilentServerInUse&) = delete;
+
+    bool listening() const { return listener_ >= 0; }
+    QByteArray address() const { return address_; } // as CUPS_SERVER takes it: "127.0.0.1:port"
+
+private:
+    int listener_ = -1;
+    QByteArray address_;
+    QByteArray before_;
 };
 
-SilentServer listenSilently();
+// Runs `call` in the application's own event loop, as a window's handler
+// runs, and tells the application to quit `quitAfterMs` later, as closing
+// the last window does: the milliseconds from the quit to the call's return,
+// -1 when it returned before the quit.
+qint64 msFromQuitToReturn(const std::function<void()>& call, int quitAfterMs = 300);
 
 } // namespace quillet::testing

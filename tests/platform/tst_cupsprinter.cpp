@@ -1,6 +1,8 @@
 // The CUPS printer against a CUPS server of the test's own: the document
 // reaches the queue byte for byte, a PDF queue puts the text where the layout
-// says, and every failure says what went wrong and leaves no job behind.
+// says, and every failure says what went wrong and leaves no job behind; an
+// options file that is not a file is told at once, and a print that hangs
+// ends with the program.
 
 #include "platform/cupsprinter.h"
 #include "printing/labelpage.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cups/cups.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillet;
@@ -138,6 +141,8 @@ private slots:
     void failureSaysWhatAndLeavesNoJob();
     void pausedPrinterKeepsTheJobUntilResumed();
     void silentServerIsToldWhileTheCallerGoesOn();
+    void fifoForOptionsFileIsToldAtOnce();
+    void quittingEndsAHangingPrintAtOnce();
 
 private:
     bool restartWith(const QStringList& directives);
@@ -386,11 +391,9 @@ void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()
 // after its timeout and says so, and the caller's event loop runs meanwhile.
 void CupsPrinterTest::silentServerIsToldWhileTheCallerGoesOn()
 {
-    const auto [listener, server] = listenSilently();
-    QVERIFY(listener >= 0);
-    const QByteArray privateServer = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", server);
-
+    const SilentServerInUse silent;
+    QVERIFY(silent.listening());
+    const QByteArray server = silent.address();
     int ticks = 0;
     QTimer ticking;
     connect(&ticking, &QTimer::timeout, this, [&ticks] { ++ticks; });
@@ -400,8 +403,6 @@ void CupsPrinterTest::silentServerIsToldWhileTheCallerGoesOn()
     clock.start();
     const PrintOutcome outcome = impatient.print(QStringLiteral("Quillet label SILENT"), QByteArray("SILENT\n"));
     const qint64 took = clock.elapsed();
-    qputenv("CUPS_SERVER", privateServer);
-    ::close(listener);
 
     QCOMPARE(outcome.status, PrintOutcome::Status::NoAnswer);
     QCOMPARE(outcome.server, QString::fromLatin1(server));
@@ -410,6 +411,47 @@ void CupsPrinterTest::silentServerIsToldWhileTheCallerGoesOn()
              qPrintable(printMessage(outcome)));
     QVERIFY2(took < 10000, qPrintable(QString::number(took)));
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // about 20 in one second
+}
+
+// libcups would wait for ever for a writer of the FIFO; the print asks it
+// nothing and says why, with a timeout of a minute.
+void CupsPrinterTest::fifoForOptionsFileIsToldAtOnce()
+{
+    const int jobs = static_cast<int>(cups.allJobs().size());
+    const QString fifo = QDir::homePath() + QStringLiteral("/.cups/lpoptions");
+    QVERIFY(QDir().mkpath(QDir::homePath() + QStringLiteral("/.cups")));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    CupsPrinter patient(60000);
+    QElapsedTimer clock;
+    clock.start();
+    const PrintOutcome outcome = printLabel(patient, sampleJob(0, 3, QStringLiteral("FIFO")));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(outcome.status, PrintOutcome::Status::OptionsNotAFile);
+    QVERIFY(!outcome.accepted());
+    QCOMPARE(printMessage(outcome), QStringLiteral("The label was not printed: your printer options file ") + fifo
+                                        + QStringLiteral(" is a FIFO, not a file. Quillet cannot read it; remove it "
+                                                         "or make it a file."));
+    QVERIFY(QFile::remove(fifo));
+    QCOMPARE(cups.allJobs().size(), jobs);
+}
+
+// Told to quit while the print waits on a server that never answers, with a
+// timeout of a minute: the print returns within a second, not printed.
+void CupsPrinterTest::quittingEndsAHangingPrintAtOnce()
+{
+    PrintOutcome outcome;
+    qint64 returnedAfter = -1;
+    {
+        const SilentServerInUse silent;
+        QVERIFY(silent.listening());
+        CupsPrinter patient(60000);
+        returnedAfter = msFromQuitToReturn(
+            [&] { outcome = patient.print(QStringLiteral("Quillet label HANGS"), QByteArray("HANGS\n")); });
+    }
+    QVERIFY2(returnedAfter >= 0 && returnedAfter < 1000, qPrintable(QString::number(returnedAfter)));
+    QCOMPARE(outcome.status, PrintOutcome::Status::Cancelled);
+    QVERIFY(!outcome.accepted());
 }
 
 QTEST_GUILESS_MAIN(CupsPrinterTest)

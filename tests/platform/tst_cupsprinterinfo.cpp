@@ -1,9 +1,12 @@
 // The sheet's view of CUPS against a CUPS server of the test's own: the
 // default printer's geometry from its PPD with the user's options on top,
 // each reason nothing can be told, and the user's page offsets written to
-// their lpoptions with every other option kept, or the file left as it was.
+// their lpoptions with every other line kept byte for byte, or the file left
+// as it was; an options file that is not a file told at once, and no call
+// waiting past its deadline or the program's end.
 
 #include "platform/cupsprinterinfo.h"
+#include "platform/optionsfile.h"
 #include "sheet/lineupplan.h"
 #include "sheet/sheetlayout.h"
 #include "tests/cups/privatecups.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -20,6 +24,7 @@
 #include <csignal>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -41,6 +46,19 @@ const QMarginsF a4Margins(20, 40, 20, 30);
 using Options = QMap<QString, QString>;
 
 QString lpoptionsPath() { return QDir::homePath() + QStringLiteral("/.cups/lpoptions"); }
+
+// The server root's, which libcups reads before the user's.
+QString serverLpoptionsPath() { return qEnvironmentVariable("CUPS_SERVERROOT") + QStringLiteral("/lpoptions"); }
+
+// Whatever a test left at the path, a folder included.
+void removeWhateverIsAt(const QString& path)
+{
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+        QDir(path).removeRecursively();
+    } else {
+        QFile::remove(path);
+    }
+}
 
 QByteArray fileContent(const QString& path)
 {
@@ -174,11 +192,28 @@ private:
 
 enum class Setup { RawDefault, DefaultDeleted, EveryPrinterDeleted, LpoptionsDefaultGone, ServerDown };
 enum class Fault { PrinterGone, ServerDown, ReadOnlyFile, UnreadableFile, DiskFull };
+enum class Thing { Fifo, Directory, LinkToDevice, LinkLoop, DanglingLink };
+
+// Makes `thing` at `path`, its folder first.
+bool make(Thing thing, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    switch (thing) {
+    case Thing::Fifo: return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case Thing::Directory: return QDir().mkdir(path);
+    case Thing::LinkToDevice: return QFile::link(QStringLiteral("/dev/null"), path);
+    case Thing::LinkLoop: return QFile::link(path, path);
+    case Thing::DanglingLink: return QFile::link(path + QStringLiteral(".nowhere"), path);
+    }
+    return false;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Thing)
+Q_DECLARE_METATYPE(quillet::NotAFile::What)
 Q_DECLARE_METATYPE(quillet::Unknown)
 Q_DECLARE_METATYPE(quillet::OptionsOutcome::Status)
 
@@ -200,6 +235,11 @@ private slots:
     void savingKeepsEveryOtherOptionAndTheUsersDefault();
     void faultLeavesTheFileAsItWas_data();
     void faultLeavesTheFileAsItWas();
+    void otherLinesSurviveSaveAndResetByteForByte();
+    void defaultInstanceIsTheOneLinedUp();
+    void optionsFileThatIsNotAFileIsToldAtOnce_data();
+    void optionsFileThatIsNotAFileIsToldAtOnce();
+    void quittingEndsAHangingCallAtOnce();
 
 private:
     PrivateCups cups;
@@ -224,7 +264,8 @@ void CupsPrinterInfoTest::init()
 // queues and no lpoptions.
 void CupsPrinterInfoTest::cleanup()
 {
-    QFile::remove(lpoptionsPath());
+    removeWhateverIsAt(lpoptionsPath());
+    removeWhateverIsAt(serverLpoptionsPath());
     QFile::setPermissions(QDir::homePath() + QStringLiteral("/.cups"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!cups.isRunning()) {
@@ -338,11 +379,8 @@ void CupsPrinterInfoTest::cannotTellSaysWhy()
 // after the timeout and say so, and the caller's event loop runs meanwhile.
 void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
 {
-    const auto [listener, server] = listenSilently();
-    QVERIFY(listener >= 0);
-    const QByteArray privateServer = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", server);
-
+    const SilentServerInUse silent;
+    QVERIFY(silent.listening());
     int ticks = 0;
     QTimer ticking;
     connect(&ticking, &QTimer::timeout, this, [&ticks] { ++ticks; });
@@ -353,11 +391,12 @@ void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
     const PrinterGeometry geometry = impatient.defaultGeometry();
     const OptionsOutcome saved = impatient.setPageOffsets(pdfQueue, 18, 18, std::nullopt);
     const qint64 took = clock.elapsed();
-    qputenv("CUPS_SERVER", privateServer);
-    ::close(listener);
 
     QVERIFY2(geometry.unknown == Unknown::ServerNotAnswering, qPrintable(describe(geometry)));
     QCOMPARE(saved.status, OptionsOutcome::Status::NoServer);
+    // Nothing the print system said: no "The print system said: Success".
+    QCOMPARE(saved.reason, QString());
+    QVERIFY2(!offsetsMessage(saved).contains(QStringLiteral("said")), qPrintable(offsetsMessage(saved)));
     QVERIFY(!QFile::exists(lpoptionsPath()));
     QVERIFY2(took < 10000, qPrintable(QString::number(took)));
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // about 40 in two seconds
@@ -446,13 +485,12 @@ void CupsPrinterInfoTest::faultLeavesTheFileAsItWas_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("the printer gone") << Fault::PrinterGone << OptionsOutcome::Status::PrinterGone << QString();
     QTest::newRow("no server running") << Fault::ServerDown << OptionsOutcome::Status::NoServer << QString();
-    QTest::newRow("a read-only file") << Fault::ReadOnlyFile << OptionsOutcome::Status::NotWritable
-                                      << QStringLiteral("lpoptions: Permission denied");
+    QTest::newRow("a read-only file") << Fault::ReadOnlyFile << OptionsOutcome::Status::ReadOnly
+                                      << QStringLiteral("lpoptions is read-only.");
     QTest::newRow("an unreadable file") << Fault::UnreadableFile << OptionsOutcome::Status::NotWritable
                                         << QStringLiteral("lpoptions: Permission denied");
-    QTest::newRow("the disk full on the way") << Fault::DiskFull << OptionsOutcome::Status::NotWrittenInFull
-                                              << QStringLiteral("lpoptions was not written in full; it is as it was "
-                                                                "before.");
+    QTest::newRow("the disk full on the way")
+        << Fault::DiskFull << OptionsOutcome::Status::NotWritable << QStringLiteral("lpoptions: File too large");
 }
 
 void CupsPrinterInfoTest::faultLeavesTheFileAsItWas()
@@ -504,6 +542,142 @@ void CupsPrinterInfoTest::faultLeavesTheFileAsItWas()
     QVERIFY2(message.contains(reason), qPrintable(message));
     QFile::setPermissions(lpoptionsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(fileContent(lpoptionsPath()), before);
+}
+
+// Lines of printers the server does not list, comments, the Default line and
+// odd spacing: Save changes the one destination's line, and Reset puts every
+// byte back.
+void CupsPrinterInfoTest::otherLinesSurviveSaveAndResetByteForByte()
+{
+    const QByteArray others = "# kept by hand\n"
+                              "Dest office-laser   duplex=two-sided-long-edge\n"
+                              "Default labels/narrow cpi=17\n"
+                              "\n"
+                              "Dest gone-since-last-year cpi=12 note='a b'\n";
+    const QByteArray before = others + "Dest labels-pdf cpi=12 media=Letter\n" + "# the end, no line break";
+    QVERIFY(writeLpoptions(before));
+
+    QCOMPARE(info.setPageOffsets(pdfQueue, 30, 20, 6).status, OptionsOutcome::Status::Saved);
+    QCOMPARE(fileContent(lpoptionsPath()),
+             others + "Dest labels-pdf cpi=12 media=Letter page-left=30 page-top=20 page-right=6\n"
+                 + "# the end, no line break");
+    QCOMPARE(shownOptions(pdfQueue).value(QStringLiteral("page-left")), QStringLiteral("30"));
+
+    QCOMPARE(info.setPageOffsets(pdfQueue, std::nullopt, std::nullopt, std::nullopt).status,
+             OptionsOutcome::Status::Saved);
+    QCOMPARE(fileContent(lpoptionsPath()), before);
+}
+
+// An instance made the default is the printer lined up: its name, its line,
+// and its margins read back.
+void CupsPrinterInfoTest::defaultInstanceIsTheOneLinedUp()
+{
+    QVERIFY(writeLpoptions("Dest labels-pdf cpi=10\n"
+                           "Default labels-pdf/mine cpi=12\n"));
+    const QString instance = pdfQueue + QStringLiteral("/mine");
+    const PrinterGeometry shown = info.defaultGeometry();
+    QCOMPARE(shown.printer, instance);
+    QCOMPARE(shown.cpi, 12.0);
+
+    QCOMPARE(info.setPageOffsets(instance, 30, 20, 6).status, OptionsOutcome::Status::Saved);
+    const QByteArray file = fileContent(lpoptionsPath());
+    const QMap<QByteArray, QByteArray> mine = optionsIn(file, instance);
+    QCOMPARE(mine.value("page-left"), QByteArray("30"));
+    QCOMPARE(mine.value("page-top"), QByteArray("20"));
+    QCOMPARE(mine.value("page-right"), QByteArray("6"));
+    QVERIFY2(file.startsWith("Dest labels-pdf cpi=10\n"), file.constData());
+    QCOMPARE(defaultIn(file), instance);
+
+    const PrinterGeometry lined = info.defaultGeometry();
+    QCOMPARE(lined.printer, instance);
+    QCOMPARE(lined.margins, QMarginsF(30, 20, 6, 36));
+}
+
+void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce_data()
+{
+    QTest::addColumn<Thing>("thing");
+    QTest::addColumn<bool>("serverRoot"); // the server root's file, else the user's
+    QTest::addColumn<NotAFile::What>("what");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("blocksReading");
+    QTest::newRow("a FIFO at the user's file, which would block libcups")
+        << Thing::Fifo << false << NotAFile::What::Fifo << QStringLiteral("a FIFO") << true;
+    QTest::newRow("a FIFO at the server root's file")
+        << Thing::Fifo << true << NotAFile::What::Fifo << QStringLiteral("a FIFO") << true;
+    QTest::newRow("a directory at the user's file")
+        << Thing::Directory << false << NotAFile::What::Directory << QStringLiteral("a directory") << true;
+    QTest::newRow("a link to a device at the server root's file")
+        << Thing::LinkToDevice << true << NotAFile::What::Device << QStringLiteral("a device") << true;
+    QTest::newRow("a link loop at the user's file")
+        << Thing::LinkLoop << false << NotAFile::What::LinkLoop << QStringLiteral("a loop of links") << true;
+    // libcups reads a link to nothing as no options; only writing through it
+    // is refused, so that no file is made at its far end.
+    QTest::newRow("a link to nothing at the user's file: read as none, not written")
+        << Thing::DanglingLink << false << NotAFile::What::DanglingLink << QStringLiteral("a link to nothing") << false;
+}
+
+void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
+{
+    QFETCH(Thing, thing);
+    QFETCH(bool, serverRoot);
+    QFETCH(NotAFile::What, what);
+    QFETCH(QString, words);
+    QFETCH(bool, blocksReading);
+    const QString path = serverRoot ? serverLpoptionsPath() : lpoptionsPath();
+    QVERIFY(make(thing, path));
+    const NodeKind there = nodeKind(path);
+    const QString told = QStringLiteral("our printer options file ") + path + QStringLiteral(" is ") + words
+                         + QStringLiteral(", not a file. Quillet cannot read it; remove it or make it a file");
+
+    // Long timeouts: only an answer that never reaches libcups comes at once.
+    CupsPrinterInfo patient(60000);
+    QElapsedTimer clock;
+    clock.start();
+    const PrinterGeometry geometry = patient.defaultGeometry();
+    const OptionsOutcome saved = patient.setPageOffsets(pdfQueue, 30, 20, 6);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+    if (blocksReading) {
+        QVERIFY2(geometry.unknown == Unknown::OptionsNotAFile, qPrintable(describe(geometry)));
+        QCOMPARE(geometry.optionsFile.path, path);
+        QCOMPARE(geometry.optionsFile.what, what);
+        SheetFit fit;
+        fit.unknown = geometry.unknown;
+        QVERIFY2(fitSentence(fit, geometry).contains(told), qPrintable(fitSentence(fit, geometry)));
+        QVERIFY2(lineUpGuide(geometry).contains(told), qPrintable(lineUpGuide(geometry)));
+    } else {
+        QVERIFY2(!geometry.unknown, qPrintable(describe(geometry)));
+    }
+    QCOMPARE(saved.status, OptionsOutcome::Status::OptionsNotAFile);
+    QCOMPARE(saved.file, path);
+    QCOMPARE(saved.kind, what);
+    QVERIFY2(offsetsMessage(saved).contains(told), qPrintable(offsetsMessage(saved)));
+    // Nothing was changed, nor made at the far end of a link.
+    QCOMPARE(nodeKind(path), there);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".nowhere")));
+}
+
+// Told to quit while a call waits on a server that never answers, with a
+// timeout of a minute: the call returns within a second, the save having
+// written nothing.
+void CupsPrinterInfoTest::quittingEndsAHangingCallAtOnce()
+{
+    PrinterGeometry geometry;
+    OptionsOutcome saved;
+    qint64 geometryAfter = -1;
+    qint64 saveAfter = -1;
+    {
+        const SilentServerInUse silent;
+        QVERIFY(silent.listening());
+        CupsPrinterInfo patient(60000);
+        geometryAfter = msFromQuitToReturn([&] { geometry = patient.defaultGeometry(); });
+        saveAfter = msFromQuitToReturn([&] { saved = patient.setPageOffsets(pdfQueue, 30, 20, 6); });
+    }
+    QVERIFY2(geometryAfter >= 0 && geometryAfter < 1000, qPrintable(QString::number(geometryAfter)));
+    QVERIFY2(geometry.unknown == Unknown::ServerNotAnswering, qPrintable(describe(geometry)));
+    QVERIFY2(saveAfter >= 0 && saveAfter < 1000, qPrintable(QString::number(saveAfter)));
+    QCOMPARE(saved.status, OptionsOutcome::Status::NoServer);
+    QVERIFY(!QFile::exists(lpoptionsPath()));
 }
 
 QTEST_GUILESS_MAIN(CupsPrinterInfoTest)

@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillet;
@@ -185,6 +188,59 @@ private slots:
         QCOMPARE(outcome.path, path);
         QCOMPARE(nodeKind(path), kind);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("nowhere"))));
+    }
+
+    // A save killed at any moment, 50 times over, leaves a long file exactly
+    // as it was or exactly as it was to be: never cut short, never mixed.
+    void killedSaveLeavesTheFileOldOrNew()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral(".cups/lpoptions"));
+        QByteArray others;
+        for (int i = 0; i < 20000; ++i) {
+            others += "Dest printer-" + QByteArray::number(i) + " cpi=12 lpi=6 media=A4\n";
+        }
+        const QByteArray before = others + "Dest labels page-left=10\n";
+        const QByteArray after = withOptions(before, QStringLiteral("labels"), {setTo("page-left", "20")});
+        QCOMPARE(replaceOptionsFile(path, before).status, OptionsFileWrite::Status::Written);
+
+        int seenBefore = 0;
+        int seenAfter = 0;
+        for (int round = 0; round < 50; ++round) {
+            int saved[2];
+            QCOMPARE(::pipe(saved), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                // Saves, reading the file each time, the one and then the
+                // other, until killed; says when the first save is done.
+                ::close(saved[0]);
+                for (bool first = true;; first = false) {
+                    const bool isBefore = readAll(path) == before;
+                    replaceOptionsFile(path, withOptions(isBefore ? before : after, QStringLiteral("labels"),
+                                                         {setTo("page-left", isBefore ? "20" : "10")}));
+                    if (first) {
+                        [[maybe_unused]] const ssize_t told = ::write(saved[1], "s", 1);
+                    }
+                }
+            }
+            ::close(saved[1]);
+            char done = 0;
+            [[maybe_unused]] const ssize_t heard = ::read(saved[0], &done, 1);
+            ::close(saved[0]);
+            ::usleep(QRandomGenerator::global()->bounded(30000u));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            QVERIFY(WIFSIGNALED(status));
+
+            const QByteArray now = readAll(path);
+            QVERIFY2(now == before || now == after,
+                     qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+            (now == before ? seenBefore : seenAfter) += 1;
+        }
+        // Killed while saving, not before or after it.
+        QVERIFY2(seenBefore > 0 && seenAfter > 0, qPrintable(QStringLiteral("%1, %2").arg(seenBefore).arg(seenAfter)));
     }
 };
 

@@ -10,6 +10,7 @@ using namespace quillet;
 
 Q_DECLARE_METATYPE(quillet::PrintOutcome::Status)
 Q_DECLARE_METATYPE(quillet::Printed)
+Q_DECLARE_METATYPE(quillet::NotAFile::What)
 
 class PrintMessageTest : public QObject {
     Q_OBJECT
@@ -19,6 +20,8 @@ private slots:
     void outcomeIsWorded();
     void alignmentPageAndSilentSystemAreWorded_data();
     void alignmentPageAndSilentSystemAreWorded();
+    void optionsFileThatIsNotAFileIsNamedWithWhatItIs_data();
+    void optionsFileThatIsNotAFileIsNamedWithWhatItIs();
 };
 
 void PrintMessageTest::outcomeIsWorded_data()
@@ -120,6 +123,37 @@ void PrintMessageTest::alignmentPageAndSilentSystemAreWorded()
     outcome.server = QStringLiteral("/run/cups/cups.sock");
     outcome.reason = reason;
     QCOMPARE(printMessage(outcome, what), message);
+}
+
+void PrintMessageTest::optionsFileThatIsNotAFileIsNamedWithWhatItIs_data()
+{
+    QTest::addColumn<NotAFile::What>("what");
+    QTest::addColumn<Printed>("printed");
+    QTest::addColumn<QString>("message");
+    using What = NotAFile::What;
+    const QString message = QStringLiteral("%1 was not printed: your printer options file /home/user/.cups/lpoptions "
+                                           "is %2, not a file. Quillet cannot read it; remove it or make it a file.");
+    const QString label = QStringLiteral("The label");
+    QTest::newRow("a FIFO") << What::Fifo << Printed::Label << message.arg(label, QStringLiteral("a FIFO"));
+    QTest::newRow("a device") << What::Device << Printed::Label << message.arg(label, QStringLiteral("a device"));
+    QTest::newRow("a directory, for the alignment page")
+        << What::Directory << Printed::AlignmentPage
+        << message.arg(QStringLiteral("The alignment page"), QStringLiteral("a directory"));
+    QTest::newRow("a socket") << What::Socket << Printed::Label << message.arg(label, QStringLiteral("a socket"));
+    QTest::newRow("a link loop") << What::LinkLoop << Printed::Label
+                                 << message.arg(label, QStringLiteral("a loop of links"));
+    QTest::newRow("a link to nothing") << What::DanglingLink << Printed::Label
+                                       << message.arg(label, QStringLiteral("a link to nothing"));
+}
+
+void PrintMessageTest::optionsFileThatIsNotAFileIsNamedWithWhatItIs()
+{
+    QFETCH(NotAFile::What, what);
+    QFETCH(Printed, printed);
+    PrintOutcome outcome;
+    outcome.status = PrintOutcome::Status::OptionsNotAFile;
+    outcome.optionsFile = {QStringLiteral("/home/user/.cups/lpoptions"), what};
+    QTEST(printMessage(outcome, printed), "message");
 }
 
 QTEST_GUILESS_MAIN(PrintMessageTest)

@@ -257,16 +257,25 @@ void LineUpPlanTest::savingOutcomesAreWorded_data()
     QTest::newRow("the options file not writable: its path and why")
         << OptionsOutcome{Status::NotWritable, printer, file, QStringLiteral("Permission denied")}
         << notSaved + QStringLiteral("/home/user/.cups/lpoptions: Permission denied") + asTheyWere;
-    QTest::newRow("the file cut short and put back")
-        << OptionsOutcome{Status::NotWrittenInFull, printer, file, {}}
-        << notSaved + QStringLiteral("/home/user/.cups/lpoptions was not written in full; it is as it was before.")
-               + asTheyWere;
-    QTest::newRow("the file cut short and not put back: why not")
-        << OptionsOutcome{Status::NotRestored, printer, file, QStringLiteral("No space left on device")}
-        << notSaved
-               + QStringLiteral("/home/user/.cups/lpoptions was not written in full, nor could it be put back: No "
-                                "space left on device")
-               + asTheyWere;
+    QTest::newRow("the options file read-only: its path")
+        << OptionsOutcome{Status::ReadOnly, printer, file, {}}
+        << notSaved + QStringLiteral("/home/user/.cups/lpoptions is read-only.") + asTheyWere;
+    const QString notAFile = QStringLiteral("Where the printer puts the page was not changed: your printer options "
+                                            "file %1 is %2, not a file. Quillet cannot read it; remove it or make it "
+                                            "a file.");
+    QTest::newRow("a FIFO at the options file: what it is, what to do")
+        << OptionsOutcome{Status::OptionsNotAFile, printer, file, {}, NotAFile::What::Fifo}
+        << notAFile.arg(file, QStringLiteral("a FIFO"));
+    QTest::newRow("a link to nothing at the options file")
+        << OptionsOutcome{Status::OptionsNotAFile, printer, file, {}, NotAFile::What::DanglingLink}
+        << notAFile.arg(file, QStringLiteral("a link to nothing"));
+    QTest::newRow("the server's options file, a directory: its own path")
+        << OptionsOutcome{Status::OptionsNotAFile,
+                          printer,
+                          QStringLiteral("/etc/cups/lpoptions"),
+                          {},
+                          NotAFile::What::Directory}
+        << notAFile.arg(QStringLiteral("/etc/cups/lpoptions"), QStringLiteral("a directory"));
 }
 
 void LineUpPlanTest::savingOutcomesAreWorded()
