@@ -1,5 +1,7 @@
 #include "composer/preview.h"
 
+#include "composer/readout.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -242,14 +244,16 @@ void Preview::setUsed(const SheetState& used)
 void Preview::showScene(SheetScene scene)
 {
     scene_ = std::move(scene);
-    fitText_->setText(fitText(scene_));
-    printerText_->setText(printerText(scene_));
+    showReadOut(fitText_, fitText(scene_));
+    showReadOut(printerText_, printerText(scene_));
     showUsed();
 }
 
 void Preview::showUsed()
 {
     labelCaption_->setText(labelCaption(scene_));
+    sheetView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Paper));
+    labelView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Label));
     sheetView_->update();
     labelView_->update();
 }

@@ -54,6 +54,56 @@ QString printerText(const SheetScene& scene)
     return scene.printer ? printerLine(*scene.printer) : QStringLiteral("Asking the print server…");
 }
 
+namespace {
+
+// How the worst spill of the text crosses the label, in a few words.
+QString crossing(const SheetFit& fit)
+{
+    if (fit.spills.isEmpty()) {
+        return QStringLiteral("every line lies inside the label");
+    }
+    switch (fit.spills.first().overflow) {
+    case Overflow::None: break;
+    case Overflow::Below: return QStringLiteral("the last line crosses the label's bottom edge");
+    case Overflow::Above: return QStringLiteral("the first line crosses the label's top edge");
+    case Overflow::PastRightEdge: return QStringLiteral("a line crosses the label's right edge");
+    case Overflow::PastLeftEdge: return QStringLiteral("a line crosses the label's left edge");
+    case Overflow::OffThePaper: return QStringLiteral("some of the text is not printed where the page puts it");
+    case Overflow::PastPrintableArea: return QStringLiteral("some of the text lies where the printer does not print");
+    }
+    return QStringLiteral("every line lies inside the label");
+}
+
+} // namespace
+
+QString sceneDescription(const SheetScene& scene, Zoom zoom)
+{
+    if (zoom == Zoom::Paper) {
+        QStringList used;
+        for (const Label label : Label::all()) {
+            if (scene.used.isUsed(label)) {
+                used += label.spokenName();
+            }
+        }
+        return QStringLiteral("The sheet: the %1 label chosen; ").arg(scene.chosen.spokenName())
+               + (used.isEmpty() ? QStringLiteral("no label used.")
+                                 : used.join(QStringLiteral(", ")) + QStringLiteral(" used."));
+    }
+    const QString label = scene.chosen.spokenName() + QStringLiteral(" label");
+    if (scene.layout.fit.verdict == Fit::CannotTell) {
+        return label + QStringLiteral("; where the text lands cannot be told.");
+    }
+    // The lines that print something, each counted once however it wraps.
+    QList<int> lines;
+    for (const PlacedCharacter& placed : scene.layout.characters) {
+        if (placed.character != QLatin1Char(' ') && (lines.isEmpty() || lines.last() != placed.line)) {
+            lines += placed.line;
+        }
+    }
+    const QString count = lines.size() == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(lines.size());
+    return label + QStringLiteral(", ") + count + QStringLiteral("; ") + crossing(scene.layout.fit) + QLatin1Char('.');
+}
+
 QString labelCaption(const SheetScene& scene)
 {
     const bool used = scene.used.isUsed(scene.chosen);

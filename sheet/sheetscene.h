@@ -72,4 +72,10 @@ QString printerText(const SheetScene& scene);
 // Above the enlarged label: "Bottom centre label (used), enlarged".
 QString labelCaption(const SheetScene& scene);
 
+// What a drawing of the scene shows, for a screen reader. The sheet: "The
+// sheet: the Bottom right label chosen; Top left, Middle centre used."; the
+// label: "Bottom right label, 11 lines; the last line crosses the label's
+// bottom edge."
+QString sceneDescription(const SheetScene& scene, Zoom zoom);
+
 } // namespace quillet

@@ -10,6 +10,7 @@
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -139,6 +140,7 @@ private slots:
     void init() { testing::failOnStrayWarnings(); }
 
     void readOutsShowTheScenesWords();
+    void aScreenReaderHearsEveryLineInFull();
     void chosenAndUsedLabelsAsDrawn();
     void charactersOffTheLabelAreRed();
     void charactersThatDoNotPrintAreGrey();
@@ -146,6 +148,43 @@ private slots:
     void printAsksOnceCloseAndEscapeClose();
     void screenshots();
 };
+
+// What an accessibility client reads of each line and drawing: the line's
+// name and, as its description, its whole text, new with each verdict.
+void PreviewTest::aScreenReaderHearsEveryLineInFull()
+{
+    Preview preview(nullptr);
+    preview.setPage(fullPage(8), button(8));
+    preview.setPrinterGeometry(pdfPrinter(18, 18));
+    const auto read = [](QWidget* widget, QAccessible::Text what) {
+        return QAccessible::queryAccessibleInterface(widget)->text(what);
+    };
+    QLabel* fit = line(preview, QStringLiteral("Fit"));
+    QLabel* printer = line(preview, QStringLiteral("Printer"));
+    QCOMPARE(read(fit, QAccessible::Name), QStringLiteral("Fit"));
+    QVERIFY2(read(fit, QAccessible::Description).startsWith(QStringLiteral("Fits: ")),
+             qPrintable(read(fit, QAccessible::Description)));
+    QCOMPARE(read(fit, QAccessible::Description), fit->text());
+    QCOMPARE(read(printer, QAccessible::Name), QStringLiteral("Printer"));
+    QCOMPARE(read(printer, QAccessible::Description), printer->text());
+    QCOMPARE(read(view(preview, QStringLiteral("Label")), QAccessible::Description),
+             QStringLiteral("Bottom right label, 11 lines; every line lies inside the label."));
+    QCOMPARE(read(view(preview, QStringLiteral("Sheet")), QAccessible::Description),
+             QStringLiteral("The sheet: the Bottom right label chosen; no label used."));
+
+    // The printer's margins change: the new verdict is read.
+    preview.setPrinterGeometry(pdfPrinter(18, 36));
+    QVERIFY2(read(fit, QAccessible::Description).startsWith(QStringLiteral("Does not fit: ")),
+             qPrintable(read(fit, QAccessible::Description)));
+    QVERIFY2(read(view(preview, QStringLiteral("Label")), QAccessible::Description)
+                 .endsWith(QStringLiteral("; the last line crosses the label's bottom edge.")),
+             qPrintable(read(view(preview, QStringLiteral("Label")), QAccessible::Description)));
+    preview.setPrinterGeometry(PrinterGeometry::unknownBecause(Unknown::NoPrinter));
+    QVERIFY(read(fit, QAccessible::Description).startsWith(QStringLiteral("Cannot tell: ")));
+    preview.setUsed(usedButtons({0, 4}));
+    QCOMPARE(read(view(preview, QStringLiteral("Sheet")), QAccessible::Description),
+             QStringLiteral("The sheet: the Bottom right label chosen; Top left, Middle centre used."));
+}
 
 void PreviewTest::readOutsShowTheScenesWords()
 {
