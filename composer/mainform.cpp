@@ -68,6 +68,8 @@ void Main::createControls()
     mnualign = named(mnusheet->addAction(QStringLiteral("Print &Alignment Page")), QStringLiteral("mnualign"));
     mnulineup = named(mnusheet->addAction(QStringLiteral("Line &Up the Printer…")), QStringLiteral("mnulineup"));
     mnusheet->addSeparator();
+    mnumarkused = named(mnusheet->addAction(QStringLiteral("&Mark Label Used")), QStringLiteral("mnumarkused"));
+    mnumarkfree = named(mnusheet->addAction(QStringLiteral("Mark Label &Free")), QStringLiteral("mnumarkfree"));
     mnunewsheet = named(mnusheet->addAction(QStringLiteral("&New Sheet")), QStringLiteral("mnunewsheet"));
 
     Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace quillet {
 
@@ -59,6 +60,8 @@ void Main::connectHandlers()
     connect(cmdexit, &QPushButton::clicked, this, &Main::cmdexit_Click);
     connect(munalp, &QAction::triggered, this, &Main::munalp_Click);
     connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
+    connect(mnumarkused, &QAction::triggered, this, &Main::mnumarkused_Click);
+    connect(mnumarkfree, &QAction::triggered, this, &Main::mnumarkfree_Click);
     connect(&tray_, &SheetTray::changed, this, &Main::showSheet);
     connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
     connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
@@ -88,6 +91,9 @@ void Main::Form_Load()
     if (!platform_.firstStart.isSet()) {
         showdisc();
     }
+    // A full sheet left in the tray: asked about once the window shows, rather
+    // than quietly choosing a used label.
+    askForNewSheet_ = tray_.sheet().isFull();
 }
 
 Main::~Main()
@@ -153,6 +159,9 @@ void Main::enterDisclaimerMode()
     // while it shows; it comes back as it was.
     underDisclaimer_ = disableAllBut(centralWidget(), disclaimerControls());
     mnuabout->setEnabled(false);
+    // Nothing is printed or written before I Agree: the Sheet menu and every
+    // item under it are out of reach, by mouse, mnemonic or shortcut.
+    setSheetMenuEnabled(false);
     txtdisc->raise();
     txtdisc->setFocus();
 }
@@ -161,6 +170,7 @@ void Main::leaveDisclaimerMode()
 {
     enableAgain(underDisclaimer_);
     mnuabout->setEnabled(true);
+    setSheetMenuEnabled(true);
     setShown(sheetControls(), true);
     setShown(disclaimerControls(), false);
 }
@@ -193,6 +203,7 @@ void Main::Optlabel_Click(int index)
     linepos = label->pageLine();
     // The caption's mnemonic reaches the chosen button.
     labelopt->setBuddy(Optlabel.at(static_cast<std::size_t>(index)));
+    showMarkItems();
     updatePreview();
 }
 
@@ -214,8 +225,33 @@ void Main::showSheet()
     for (const Label label : Label::all()) {
         Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(tray_.sheet().isUsed(label));
     }
+    showMarkItems();
     updatePreview();
 }
+
+void Main::showMarkItems()
+{
+    // Only the one that applies to the chosen label, and none under the disclaimer.
+    const bool used = tray_.sheet().isUsed(chosenLabel());
+    const bool reachable = mnusheet->menuAction()->isEnabled();
+    mnumarkused->setEnabled(reachable && !used);
+    mnumarkfree->setEnabled(reachable && used);
+}
+
+void Main::setSheetMenuEnabled(bool enabled)
+{
+    mnusheet->menuAction()->setEnabled(enabled);
+    for (QAction* item : mnusheet->actions()) {
+        item->setEnabled(enabled);
+    }
+    if (enabled) {
+        showMarkItems();
+    }
+}
+
+void Main::mnumarkused_Click() { tray_.markUsed(chosenLabel()); }
+
+void Main::mnumarkfree_Click() { tray_.markFree(chosenLabel()); }
 
 void Main::mnunewsheet_Click()
 {
@@ -419,6 +455,16 @@ void Main::cmdreset_Click()
     chooseLabel(tray_.firstFree());
 }
 
+void Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Under the disclaimer the question waits for I Agree.
+    if (askForNewSheet_ && !txtdisc->isVisibleTo(this)) {
+        askForNewSheet_ = false;
+        QTimer::singleShot(0, this, &Main::mnunewsheet_Click);
+    }
+}
+
 void Main::closeEvent(QCloseEvent* event)
 {
     if (printing_) {
@@ -458,6 +504,10 @@ void Main::cmdagre_Click()
     // Agreement is recorded only when it is given.
     platform_.firstStart.set(true);
     leaveDisclaimerMode();
+    if (askForNewSheet_) {
+        askForNewSheet_ = false;
+        mnunewsheet_Click();
+    }
 }
 
 void Main::Cmdnoagre_Click()

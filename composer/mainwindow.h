@@ -76,6 +76,8 @@ public:
     void cmdexit_Click();
     void munalp_Click();
     void mnunewsheet_Click();
+    void mnumarkused_Click();
+    void mnumarkfree_Click();
     void mnupreview_Click();
     void mnualign_Click();
     void mnulineup_Click();
@@ -119,6 +121,8 @@ public:
     QAction*                      mnupreview  = nullptr;
     QAction*                      mnualign    = nullptr;
     QAction*                      mnulineup   = nullptr;
+    QAction*                      mnumarkused = nullptr;
+    QAction*                      mnumarkfree = nullptr;
     QAction*                      mnunewsheet = nullptr;
     // clang-format on
 
@@ -132,6 +136,8 @@ public:
 protected:
     // Closing the window while a label is on its way cancels the job.
     void closeEvent(QCloseEvent* event) override;
+    // A full sheet left in the tray is asked about once the window shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -148,6 +154,10 @@ private:
 
     // Shows a step of the picker in its lists, and tells its notices.
     void showPicker(PickerStep step);
+
+    // The Mark Label items: the one that applies to the chosen label.
+    void showMarkItems();
+    void setSheetMenuEnabled(bool enabled);
 
     // Selects the button of `label` and chooses it, as a click does.
     void chooseLabel(Label label);
@@ -171,6 +181,7 @@ private:
     QButtonGroup* labelGroup_ = nullptr;
     bool printing_ = false;
     bool closing_ = false;
+    bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
 };
 
 } // namespace quillet

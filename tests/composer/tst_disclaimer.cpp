@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +68,7 @@ private slots:
     void agreeingLeavesAnOddSettingsFileAlone();
     void firstStartShowsTheDisclaimer();
     void agreementIsKeptAcrossStarts();
+    void nothingUnderTheSheetMenuBeforeIAgree();
 };
 
 void DisclaimerTest::readsTheFile_data()
@@ -281,6 +283,36 @@ void DisclaimerTest::firstStartShowsTheDisclaimer()
     // The flag is set by agreeing, not by being shown.
     QVERIFY(!fixture.firstStart.value);
     QCOMPARE(window.txtver->text(), QStringLiteral("V " QUILLET_VERSION));
+}
+
+// Under the disclaimer the Sheet menu and each of its items are disabled, so
+// neither a click, a mnemonic nor an accessibility client's action prints or
+// writes anything; I Agree brings them back.
+void DisclaimerTest::nothingUnderTheSheetMenuBeforeIAgree()
+{
+    WindowFixture fixture;
+    write(fixture.directory.filePath(QStringLiteral("disc.txt")), "Terms.\n");
+    fixture.firstStart.value = false;
+    Main& window = fixture.open();
+    window.show();
+    QVERIFY(!window.mnusheet->menuAction()->isEnabled());
+    for (QAction* item : window.mnusheet->actions()) {
+        QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
+        item->trigger(); // a disabled action does nothing when triggered
+    }
+    QVERIFY(fixture.printer.jobs.isEmpty());
+    QVERIFY(fixture.printerInfo.offsets.isEmpty());
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    QCOMPARE(fixture.sheet.saves, 0);
+
+    window.cmdagre->click();
+    QVERIFY(window.mnusheet->menuAction()->isEnabled());
+    for (QAction* item : {window.mnupreview, window.mnualign, window.mnulineup, window.mnunewsheet}) {
+        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+    }
+    // Of the two marks, the one that applies to the chosen (free) label.
+    QVERIFY(window.mnumarkused->isEnabled());
+    QVERIFY(!window.mnumarkfree->isEnabled());
 }
 
 void DisclaimerTest::agreementIsKeptAcrossStarts()

@@ -54,6 +54,9 @@ class SheetTest : public QObject {
 private slots:
     void init() { failOnStrayWarnings(); }
     void startsOnTheSheetAsItWasLeft();
+    void labelsAreMarkedUsedAndFreeByHand();
+    void aFullSheetAtStartIsAskedAboutOnceShown_data();
+    void aFullSheetAtStartIsAskedAboutOnceShown();
     void garbledStateIsANewSheetQuietly();
     void printedLabelIsUsedAndTheNextChosen();
     void failedOrRefusedPrintChangesNothing_data();
@@ -225,6 +228,71 @@ void SheetTest::clearKeepsTheSheet()
     QCOMPARE(chosen(window), 3);
     QVERIFY(window.Optlabel.at(0)->isUsed());
     QCOMPARE(fixture.sheet.saves, 0);
+}
+
+// Sheet > Mark Label Used and Mark Label Free act on the chosen label as a
+// print would: kept, shown on its button, and only the one that applies.
+void SheetTest::labelsAreMarkedUsedAndFreeByHand()
+{
+    WindowFixture fixture;
+    Main& window = fixture.open();
+    window.Optlabel.at(4)->click(); // middle centre
+    QVERIFY(window.mnumarkused->isEnabled());
+    QVERIFY(!window.mnumarkfree->isEnabled());
+
+    window.mnumarkused->trigger();
+    QCOMPARE(fixture.sheet.text, QStringLiteral("000010000"));
+    QVERIFY(window.Optlabel.at(4)->isUsed());
+    QCOMPARE(window.Optlabel.at(4)->accessibleName(), QStringLiteral("Middle centre, used"));
+    QCOMPARE(chosen(window), 4); // the chosen label stays chosen
+    QVERIFY(!window.mnumarkused->isEnabled());
+    QVERIFY(window.mnumarkfree->isEnabled());
+
+    window.mnumarkfree->trigger();
+    QCOMPARE(fixture.sheet.text, QStringLiteral("000000000"));
+    QVERIFY(!window.Optlabel.at(4)->isUsed());
+    QVERIFY(window.mnumarkused->isEnabled());
+    QVERIFY(!window.mnumarkfree->isEnabled());
+    QVERIFY(fixture.boxes.shown.isEmpty());
+
+    // Choosing another label shows the items that apply to it.
+    fixture.sheet.text.clear();
+    window.mnumarkused->trigger();
+    window.Optlabel.at(0)->click();
+    QVERIFY(window.mnumarkused->isEnabled());
+    QVERIFY(!window.mnumarkfree->isEnabled());
+    window.Optlabel.at(4)->click();
+    QVERIFY(window.mnumarkfree->isEnabled());
+    QVERIFY(!window.mnumarkused->isEnabled());
+}
+
+void SheetTest::aFullSheetAtStartIsAskedAboutOnceShown_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("Yes: a new sheet, the top left chosen") << int(AnswerYes) << QStringLiteral("000000000");
+    QTest::newRow("No: the full sheet kept") << int(AnswerNo) << QStringLiteral("111111111");
+}
+
+void SheetTest::aFullSheetAtStartIsAskedAboutOnceShown()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, kept);
+    WindowFixture fixture;
+    fixture.sheet.text = QStringLiteral("111111111");
+    fixture.boxes.answers = answers({answer});
+    Main& window = fixture.open();
+    QVERIFY(fixture.boxes.shown.isEmpty()); // not before the window shows
+    window.show();
+    QTRY_COMPARE(fixture.boxes.shown.size(), 1);
+    QCOMPARE(fixture.boxes.shown.first().text, newSheet);
+    QCOMPARE(fixture.sheet.text, kept);
+    QCOMPARE(chosen(window), 0);
+    // Asked once: showing the window again asks nothing more.
+    window.hide();
+    window.show();
+    QTest::qWait(50);
+    QCOMPARE(fixture.boxes.shown.size(), 1);
 }
 
 QTEST_MAIN(SheetTest)
