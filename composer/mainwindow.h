@@ -19,6 +19,7 @@
 #include "printing/labelpage.h"
 #include "printing/printer.h"
 #include "sheet/labels.h"
+#include "sheet/printergeometry.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -77,6 +78,7 @@ public:
     void munalp_Click();
     void mnunewsheet_Click();
     void mnupreview_Click();
+    void previewprint_Click(); // the Preview's Print
     void mnualign_Click();
     void mnulineup_Click();
     void cmdagre_Click();
@@ -161,6 +163,9 @@ private:
     bool send(const std::function<PrintOutcome()>& print);
     // The preview, while it shows, follows the job and the sheet.
     void updatePreview();
+    // Where the default printer puts the page now, its own offset included;
+    // the window goes on while the print server answers.
+    PrinterGeometry printerGeometry();
 
     Platform platform_;
     // Declared after platform_, whose seams they keep.
@@ -170,6 +175,7 @@ private:
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
     bool printing_ = false;
+    bool askingForPreview_ = false; // the Preview's Print waits for the print server's answer
     bool closing_ = false;
 };
 

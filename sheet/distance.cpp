@@ -1,0 +1,50 @@
+#include "sheet/distance.h"
+
+#include <cmath>
+
+namespace quillet {
+
+namespace {
+
+// Rounded first, so a length just short of 0 is shown as 0 and not as -0;
+// never in digit groups, which the boxes refuse to read.
+QString number(double value, int decimals, const QLocale& locale)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    QLocale ungrouped = locale;
+    ungrouped.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return ungrouped.toString(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
+}
+
+QString along(double points, const QString& forward, const QString& back, const QLocale& locale)
+{
+    const bool backwards = !showsAsNone(points) && points < 0.0;
+    return inMillimetres(std::abs(points), locale) + QLatin1Char(' ') + (backwards ? back : forward);
+}
+
+} // namespace
+
+QString inMillimetres(double points, const QLocale& locale)
+{
+    return number(points / pointsPerMillimetre, 1, locale) + QStringLiteral(" mm");
+}
+
+QString inInches(double points, const QLocale& locale)
+{
+    return number(points / 72.0, 2, locale) + QStringLiteral(" in");
+}
+
+QString rightward(double points, const QLocale& locale)
+{
+    return along(points, QStringLiteral("right"), QStringLiteral("left"), locale);
+}
+
+QString downward(double points, const QLocale& locale)
+{
+    return along(points, QStringLiteral("down"), QStringLiteral("up"), locale);
+}
+
+bool showsAsNone(double points) { return std::round(points / pointsPerMillimetre * 10.0) == 0.0; }
+
+} // namespace quillet
