@@ -6,15 +6,20 @@ namespace quillet {
 
 namespace {
 
-// Rounded first, so a length just short of 0 is shown as 0 and not as -0;
-// never in digit groups, which the boxes refuse to read.
+// Never in digit groups, which the boxes refuse to read.
+QLocale ungrouped(const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain;
+}
+
+// Rounded first, so a length just short of 0 is shown as 0 and not as -0.
 QString number(double value, int decimals, const QLocale& locale)
 {
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(value * scale) / scale;
-    QLocale ungrouped = locale;
-    ungrouped.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return ungrouped.toString(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
+    return ungrouped(locale).toString(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
 }
 
 QString along(double points, const QString& forward, const QString& back, const QLocale& locale)
@@ -43,6 +48,11 @@ QString rightward(double points, const QLocale& locale)
 QString downward(double points, const QLocale& locale)
 {
     return along(points, QStringLiteral("down"), QStringLiteral("up"), locale);
+}
+
+QString plainNumber(double value, const QLocale& locale)
+{
+    return ungrouped(locale).toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
 bool showsAsNone(double points) { return std::round(points / pointsPerMillimetre * 10.0) == 0.0; }

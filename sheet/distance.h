@@ -25,6 +25,10 @@ QString rightward(double points, const QLocale& locale);
 // "16.9 mm down", "2.0 mm up".
 QString downward(double points, const QLocale& locale);
 
+// A number as the user writes it: in the decimal sign of `locale`, with no
+// digit groups and no more decimals than it has ("80", "50,5").
+QString plainNumber(double value, const QLocale& locale);
+
 // Whether a distance shows as 0.0 mm.
 bool showsAsNone(double points);
 

@@ -82,7 +82,7 @@ QString pitchRefusal(const Pitch& pitch, const PrinterGeometry& geometry, const 
     const QString option = QString::fromLatin1(pitch.option);
     return QStringLiteral("The printer cannot be lined up: at %1 %2 per inch no margins put the text of all three %3 "
                           "of labels inside them.")
-               .arg(locale.toString(pitch.now), unit, QString::fromLatin1(pitch.spread))
+               .arg(plainNumber(pitch.now, locale), unit, QString::fromLatin1(pitch.spread))
            + crlf
            + QStringLiteral("The sheet's labels are %1 apart at %2 %3 per inch. Print at %2 (lpoptions -p %4 -o "
                             "%5=%2), then line the printer up again.")
@@ -124,7 +124,7 @@ QString distanceProblem(const TypedDistance& typed, const QString& box, const QL
         return named
                + QStringLiteral("%1 mm is more than this box takes: at most %2 mm either way. A + that far from its "
                                 "label's corner is not lined up from here; check what you measured.")
-                     .arg(locale.toString(typed.millimetres), locale.toString(distanceLimitMm));
+                     .arg(plainNumber(typed.millimetres, locale), plainNumber(distanceLimitMm, locale));
     }
     return {};
 }

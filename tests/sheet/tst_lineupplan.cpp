@@ -323,6 +323,8 @@ void LineUpPlanTest::typedDistancesAreReadOrTold_data()
         << english << QStringLiteral("80") << 0.0 << box + QStringLiteral("80 mm") + beyond;
     QTest::newRow("German: 50,5 names the limit in German decimals")
         << german << QStringLiteral("50,5") << 0.0 << box + QStringLiteral("50,5 mm") + beyond;
+    QTest::newRow("German: a long number told without digit groups")
+        << german << QStringLiteral("1234567") << 0.0 << box + QStringLiteral("1234567 mm") + beyond;
 }
 
 void LineUpPlanTest::typedDistancesAreReadOrTold()
