@@ -21,7 +21,9 @@ int main(int argc, char* argv[])
     quillet::SettingsFirstStartFlag firstStart;
     quillet::SettingsSheetStore sheet;
     quillet::CupsPrinterInfo printerInfo;
-    quillet::Main window({boxes, printer, volumes, firstStart, sheet, printerInfo, QDir::currentPath()});
+    quillet::SettingsPrinterOffsets printerOffsets;
+    quillet::Main window(
+        {boxes, printer, volumes, firstStart, sheet, printerInfo, printerOffsets, QDir::currentPath()});
     boxes.setParent(&window);
     window.show();
     return QApplication::exec();

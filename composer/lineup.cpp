@@ -2,11 +2,14 @@
 
 #include "platform/messagestyle.h"
 #include "platform/platform.h"
+#include "sheet/alignmentpage.h"
+#include "sheet/distance.h"
 
-#include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,9 +18,9 @@ namespace quillet {
 namespace {
 
 const QString title = QStringLiteral("Line Up the Printer");
-
-constexpr double moveLimitMm = 50.0; // either way; a sheet fed that far off is not lined up from here
-constexpr double moveStepMm = 0.5;
+// The boxes as they are named, to a screen reader and in what is said of them.
+const QString rightName = QStringLiteral("Mark right of corner");
+const QString belowName = QStringLiteral("Mark below corner");
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -26,23 +29,39 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QDoubleSpinBox* moveBox(const QString& name, QWidget* parent)
+// A box of millimetres that takes whatever is typed: what it holds is read,
+// and told when it cannot be, rather than kept from being typed.
+QLineEdit* distanceBox(const QString& objectName, const QString& name, QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(objectName);
     box->setAccessibleName(name);
-    box->setRange(-moveLimitMm, moveLimitMm);
-    box->setSingleStep(moveStepMm);
-    box->setDecimals(2);
-    box->setSuffix(QStringLiteral(" mm"));
     box->setAlignment(Qt::AlignRight);
+    box->setMaxLength(12);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-000.00 mm")) + 16);
     return box;
+}
+
+QString expectedText(const std::optional<QPointF>& mark, bool across, const QLocale& locale)
+{
+    return mark ? QStringLiteral("expected ") + inMillimetres(across ? mark->x() : mark->y(), locale) : QString();
 }
 
 } // namespace
 
-LineUp::LineUp(PrinterInfo& info, MessageBoxes& boxes, QWidget* parent)
+PrinterGeometry linedUpGeometry(PrinterInfo& info, PrinterOffsets& offsets)
+{
+    PrinterGeometry geometry = info.defaultGeometry();
+    if (!geometry.printer.isEmpty()) {
+        geometry.offset = offsets.offset(geometry.printer);
+    }
+    return geometry;
+}
+
+LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent)
     , info_(info)
+    , offsets_(offsets)
     , boxes_(boxes)
 {
     setObjectName(QStringLiteral("LineUp"));
@@ -62,52 +81,60 @@ LineUp::LineUp(PrinterInfo& info, MessageBoxes& boxes, QWidget* parent)
     guideText_->setAccessibleName(QStringLiteral("What to do"));
     guideText_->setWordWrap(true);
 
-    // How far to move the print, each distance beside the same in inches.
-    moveArea_ = new QWidget(this);
-    moveArea_->setObjectName(QStringLiteral("moveArea"));
-    rightBox_ = moveBox(QStringLiteral("Right"), moveArea_);
-    rightBox_->setObjectName(QStringLiteral("rightBox"));
-    downBox_ = moveBox(QStringLiteral("Down"), moveArea_);
-    downBox_->setObjectName(QStringLiteral("downBox"));
-    auto* rightLabel = plainLabel(QStringLiteral("&Right:"), moveArea_);
-    rightLabel->setBuddy(rightBox_);
-    auto* downLabel = plainLabel(QStringLiteral("&Down:"), moveArea_);
-    downLabel->setBuddy(downBox_);
-    rightInches_ = plainLabel(moveInInches(0.0), moveArea_);
-    rightInches_->setObjectName(QStringLiteral("rightInches"));
-    downInches_ = plainLabel(moveInInches(0.0), moveArea_);
-    downInches_->setObjectName(QStringLiteral("downInches"));
-    const QString hint = QStringLiteral("(less than 0 moves it %1)");
-    auto* rightHint = plainLabel(hint.arg(QStringLiteral("left")), moveArea_);
-    auto* downHint = plainLabel(hint.arg(QStringLiteral("up")), moveArea_);
-    rightHint->setForegroundRole(QPalette::PlaceholderText);
-    downHint->setForegroundRole(QPalette::PlaceholderText);
-    resultText_ = plainLabel(QString(), moveArea_);
+    // What was measured: on which label, and the two distances, each beside
+    // what the page says it should be.
+    measureArea_ = new QWidget(this);
+    measureArea_->setObjectName(QStringLiteral("measureArea"));
+    labelMeasured_ = new QComboBox(measureArea_);
+    labelMeasured_->setObjectName(QStringLiteral("labelMeasured"));
+    labelMeasured_->setAccessibleName(QStringLiteral("Label measured"));
+    for (const Label label : Label::all()) {
+        labelMeasured_->addItem(label.spokenName(), label.index());
+    }
+    markRight_ = distanceBox(QStringLiteral("markRight"), rightName, measureArea_);
+    markBelow_ = distanceBox(QStringLiteral("markBelow"), belowName, measureArea_);
+    auto* labelCaption = plainLabel(QStringLiteral("&Label measured:"), measureArea_);
+    labelCaption->setBuddy(labelMeasured_);
+    auto* rightCaption = plainLabel(QStringLiteral("Mark &right of corner:"), measureArea_);
+    rightCaption->setBuddy(markRight_);
+    auto* belowCaption = plainLabel(QStringLiteral("Mark &below corner:"), measureArea_);
+    belowCaption->setBuddy(markBelow_);
+    rightExpected_ = plainLabel(QString(), measureArea_);
+    rightExpected_->setObjectName(QStringLiteral("rightExpected"));
+    belowExpected_ = plainLabel(QString(), measureArea_);
+    belowExpected_->setObjectName(QStringLiteral("belowExpected"));
+    auto* hint = plainLabel(QStringLiteral("In millimetres, less than 0 where the + lies left of the corner or above "
+                                           "it."),
+                            measureArea_);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    hint->setWordWrap(true);
+    resultText_ = plainLabel(QString(), measureArea_);
     resultText_->setObjectName(QStringLiteral("resultText"));
-    resultText_->setAccessibleName(QStringLiteral("New margins"));
+    resultText_->setAccessibleName(QStringLiteral("What Save does"));
     resultText_->setWordWrap(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(rightLabel, 0, 0);
-    grid->addWidget(rightBox_, 0, 1);
-    grid->addWidget(rightInches_, 0, 2);
-    grid->addWidget(rightHint, 0, 3);
-    grid->addWidget(downLabel, 1, 0);
-    grid->addWidget(downBox_, 1, 1);
-    grid->addWidget(downInches_, 1, 2);
-    grid->addWidget(downHint, 1, 3);
-    grid->setColumnStretch(4, 1);
-    grid->setColumnMinimumWidth(2, rightInches_->fontMetrics().horizontalAdvance(moveInInches(-moveLimitMm)));
-    auto* moveLayout = new QVBoxLayout(moveArea_);
-    moveLayout->setContentsMargins(0, 0, 0, 0);
-    moveLayout->addWidget(plainLabel(QStringLiteral("Move the print by:"), moveArea_));
-    moveLayout->addLayout(grid);
-    moveLayout->addSpacing(4);
-    moveLayout->addWidget(resultText_);
+    grid->addWidget(labelCaption, 0, 0);
+    grid->addWidget(labelMeasured_, 0, 1, 1, 3, Qt::AlignLeft);
+    grid->addWidget(rightCaption, 1, 0);
+    grid->addWidget(markRight_, 1, 1);
+    grid->addWidget(plainLabel(QStringLiteral("mm"), measureArea_), 1, 2);
+    grid->addWidget(rightExpected_, 1, 3);
+    grid->addWidget(belowCaption, 2, 0);
+    grid->addWidget(markBelow_, 2, 1);
+    grid->addWidget(plainLabel(QStringLiteral("mm"), measureArea_), 2, 2);
+    grid->addWidget(belowExpected_, 2, 3);
+    grid->setColumnStretch(3, 1);
+    auto* measureLayout = new QVBoxLayout(measureArea_);
+    measureLayout->setContentsMargins(0, 0, 0, 0);
+    measureLayout->addLayout(grid);
+    measureLayout->addWidget(hint);
+    measureLayout->addSpacing(4);
+    measureLayout->addWidget(resultText_);
 
     resetButton_ = new QPushButton(QStringLiteral("R&eset"), this);
     resetButton_->setObjectName(QStringLiteral("resetButton"));
-    resetButton_->setToolTip(QStringLiteral("Back to the printer's own margins"));
+    resetButton_->setToolTip(QStringLiteral("Back to the printer's own margins, and no offset of its own"));
     saveButton_ = new QPushButton(QStringLiteral("&Save"), this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setDefault(true);
@@ -124,12 +151,15 @@ LineUp::LineUp(PrinterInfo& info, MessageBoxes& boxes, QWidget* parent)
     layout->addSpacing(2);
     layout->addWidget(guideText_);
     layout->addSpacing(6);
-    layout->addWidget(moveArea_);
+    layout->addWidget(measureArea_);
     layout->addSpacing(6);
     layout->addLayout(buttons);
+    setTabOrder(labelMeasured_, markRight_);
+    setTabOrder(markRight_, markBelow_);
 
-    connect(rightBox_, &QDoubleSpinBox::valueChanged, this, &LineUp::showMove);
-    connect(downBox_, &QDoubleSpinBox::valueChanged, this, &LineUp::showMove);
+    connect(labelMeasured_, &QComboBox::currentIndexChanged, this, &LineUp::showExpected);
+    connect(markRight_, &QLineEdit::textChanged, this, &LineUp::showPlan);
+    connect(markBelow_, &QLineEdit::textChanged, this, &LineUp::showPlan);
     connect(saveButton_, &QPushButton::clicked, this, &LineUp::save);
     connect(resetButton_, &QPushButton::clicked, this, &LineUp::reset);
     connect(cancelButton_, &QPushButton::clicked, this, &LineUp::reject);
@@ -154,7 +184,7 @@ void LineUp::showEvent(QShowEvent* event)
 void LineUp::refresh()
 {
     setBusy(true);
-    current_ = info_.defaultGeometry();
+    current_ = linedUpGeometry(info_, offsets_);
     setBusy(false);
 
     printerText_->setText(printerLine(current_));
@@ -162,27 +192,80 @@ void LineUp::refresh()
     // Nothing to save for a printer that cannot be lined up; Reset stays
     // only where the user's own margins are what leaves no room.
     const bool canLineUp = !current_.unknown;
-    moveArea_->setVisible(canLineUp);
+    measureArea_->setVisible(canLineUp);
     saveButton_->setVisible(canLineUp);
     resetButton_->setVisible(canLineUp || current_.unknown == Unknown::NoRoom);
     cancelButton_->setText(canLineUp ? QStringLiteral("Cancel") : QStringLiteral("Close"));
     cancelButton_->setDefault(!canLineUp);
-    showMove();
+    showExpected();
+    fitHeight();
+    if (canLineUp) {
+        markRight_->setFocus();
+    }
+}
+
+Label LineUp::measuredLabel() const
+{
+    return Label::fromIndex(labelMeasured_->currentData().toInt()).value_or(Label());
+}
+
+void LineUp::showExpected()
+{
+    const std::optional<QPointF> mark = markFromCorner(current_, measuredLabel());
+    rightExpected_->setText(expectedText(mark, true, locale_));
+    belowExpected_->setText(expectedText(mark, false, locale_));
+    markRight_->setAccessibleDescription(rightExpected_->text());
+    markBelow_->setAccessibleDescription(belowExpected_->text());
+    showPlan();
+}
+
+std::optional<Measurement> LineUp::measurement(QString& problem) const
+{
+    const TypedDistance right = readDistance(markRight_->text(), locale_);
+    const TypedDistance below = readDistance(markBelow_->text(), locale_);
+    problem = distanceProblem(right, rightName, locale_);
+    if (problem.isEmpty()) {
+        problem = distanceProblem(below, belowName, locale_);
+    }
+    if (!problem.isEmpty()) {
+        return std::nullopt;
+    }
+    return Measurement{measuredLabel(), right.millimetres, below.millimetres};
+}
+
+void LineUp::showPlan()
+{
+    resultText_->setText(planText());
     fitHeight();
 }
 
-void LineUp::showMove()
+QString LineUp::planText() const
 {
-    rightInches_->setText(moveInInches(rightBox_->value()));
-    downInches_->setText(moveInInches(downBox_->value()));
-    resultText_->setText(newMarginsSentence(current_, lineUpMargins(current_, rightBox_->value(), downBox_->value())));
+    if (current_.unknown) {
+        return {};
+    }
+    // Until both distances are typed there is nothing wrong with them yet.
+    if (markRight_->text().trimmed().isEmpty() || markBelow_->text().trimmed().isEmpty()) {
+        return QStringLiteral("Type both distances as you measured them; what Save does shows here.");
+    }
+    QString problem;
+    const std::optional<Measurement> measured = measurement(problem);
+    if (!measured) {
+        return problem;
+    }
+    const LineUpPlan plan = planLineUp(current_, *measured);
+    const QString refusal = planRefusal(current_, plan, measured->label, locale_);
+    return refusal.isEmpty() ? planSentence(current_, plan, locale_) : refusal;
 }
 
 void LineUp::fitHeight()
 {
     // The wrapped lines take the height they need at the window's width, no
-    // more: a window that lost the distances to move by shrinks. The layout
-    // first takes in the controls just shown or hidden.
+    // more: a window that lost the distances to measure shrinks. The layouts
+    // first take in the controls and words just shown, hidden or changed,
+    // the inner one before the outer, which asks it.
+    measureArea_->layout()->activate();
+    measureArea_->updateGeometry();
     layout()->activate();
     const int width = isVisible() ? this->width() : minimumWidth();
     resize(width, heightForWidth(width));
@@ -191,7 +274,7 @@ void LineUp::fitHeight()
 void LineUp::setBusy(bool now)
 {
     busy_ = now;
-    moveArea_->setEnabled(!now);
+    measureArea_->setEnabled(!now);
     saveButton_->setEnabled(!now);
     resetButton_->setEnabled(!now);
     cancelButton_->setEnabled(!now);
@@ -207,40 +290,56 @@ void LineUp::reject()
 
 void LineUp::save()
 {
-    const PageMargins margins = lineUpMargins(current_, rightBox_->value(), downBox_->value());
-    if (const QString refusal = lineUpRefusal(current_, margins); !refusal.isEmpty()) {
+    QString problem;
+    const std::optional<Measurement> measured = measurement(problem);
+    if (!measured) {
+        boxes_.show(problem, title, StyleMessage);
+        return;
+    }
+    const LineUpPlan plan = planLineUp(current_, *measured);
+    if (const QString refusal = planRefusal(current_, plan, measured->label, locale_); !refusal.isEmpty()) {
         boxes_.show(refusal, title, StyleMessage);
         return;
     }
-    if (changeOffsets(margins)) {
+    if (apply(plan)) {
         accept();
     }
 }
 
 void LineUp::reset()
 {
-    if (!changeOffsets(std::nullopt)) {
+    if (!apply(std::nullopt)) {
         return;
     }
     {
-        const QSignalBlocker blockRight(rightBox_);
-        const QSignalBlocker blockDown(downBox_);
-        rightBox_->setValue(0.0);
-        downBox_->setValue(0.0);
+        const QSignalBlocker blockRight(markRight_);
+        const QSignalBlocker blockBelow(markBelow_);
+        markRight_->clear();
+        markBelow_->clear();
     }
     refresh();
 }
 
-bool LineUp::changeOffsets(std::optional<PageMargins> margins)
+bool LineUp::apply(const std::optional<LineUpPlan>& plan)
 {
-    // Save and Reset both end here. The print server writes while the
-    // window's events go on, so the window is busy: no second press, no close.
+    // Save and Reset both end here: the offset first, into Quillet's own
+    // settings, then the margins through the print server; when those fail
+    // the offset goes back to what it was, so the two always match. The
+    // print server writes while the window's events go on, so the window is
+    // busy: no second press, no close.
+    const QString& printer = current_.printer;
+    const QPointF before = current_.offset;
+    if (!offsets_.setOffset(printer, plan ? std::optional(plan->offset) : std::nullopt)) {
+        boxes_.show(offsetNotKeptMessage(), title, StyleMessage);
+        return false;
+    }
     setBusy(true);
     const OptionsOutcome outcome =
-        margins ? info_.setPageOffsets(current_.printer, margins->left, margins->top, margins->right)
-                : info_.setPageOffsets(current_.printer, std::nullopt, std::nullopt, std::nullopt);
+        plan ? info_.setPageOffsets(printer, plan->margins.left, plan->margins.top, plan->margins.right)
+             : info_.setPageOffsets(printer, std::nullopt, std::nullopt, std::nullopt);
     setBusy(false);
     if (outcome.status != OptionsOutcome::Status::Saved) {
+        offsets_.setOffset(printer, before.isNull() ? std::nullopt : std::optional(before));
         boxes_.show(offsetsMessage(outcome), title, StyleMessage);
         return false;
     }

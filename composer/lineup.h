@@ -1,31 +1,43 @@
 #pragma once
 
-// The window "Line Up the Printer": it moves where the default printer puts
-// the page, for this user, by the distance read off the alignment page. It
-// shows the sheet's line-up model (sheet/lineupplan.h) and wires its controls:
-//   PrinterInfo::defaultGeometry() -> printerLine() and lineUpGuide()
-//   Right and Down (mm) -> lineUpMargins() -> newMarginsSentence()
-//   Save: lineUpRefusal() (empty, or why not) -> PrinterInfo::setPageOffsets()
-//   Reset: PrinterInfo::setPageOffsets() with none, then asks again
-//     -> offsetsMessage() for anything but Saved, else offsetsChanged()
-// It knows nothing of the main window: it is given the print server's seam
-// and the message boxes, and says when the offsets changed.
+// The window "Line Up the Printer": from where the user measured a mark of
+// the printed alignment page, it lines the default printer up with the
+// sheet, for this user. It shows the sheet's line-up model
+// (sheet/lineupplan.h) and wires its controls:
+//   linedUpGeometry() -> printerLine(), lineUpGuide(), and each label's
+//     markFromCorner() beside the boxes ("expected 4.4 mm")
+//   Label measured + the two boxes -> readDistance() -> planLineUp()
+//     -> planSentence(), or distanceProblem() / planRefusal()
+//   Save: the offset into PrinterOffsets, then the margins through
+//     PrinterInfo::setPageOffsets(); both or neither
+//   Reset: both removed, then asks again
+//     -> offsetNotKeptMessage() or offsetsMessage() for a fault, else offsetsChanged()
+// It knows nothing of the main window: it is given the print server's seam,
+// the offsets kept and the message boxes, and says when the offsets changed.
 
 #include "sheet/lineupplan.h"
 #include "sheet/printergeometry.h"
 #include "sheet/printerinfo.h"
 
 #include <QDialog>
+#include <QLocale>
 #include <optional>
 
-class QDoubleSpinBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace quillet {
 
 class MessageBoxes;
+class PrinterOffsets;
+
+// The default printer as every prediction sees it: where the print server
+// says its text filter puts the text, moved by the printer's own offset as
+// the user lined it up.
+PrinterGeometry linedUpGeometry(PrinterInfo& info, PrinterOffsets& offsets);
 
 class LineUp final : public QDialog {
     Q_OBJECT
@@ -33,36 +45,45 @@ public:
     // Titled "Line Up the Printer". It asks the print server where the
     // default printer puts the page once it is first shown, the window live
     // meanwhile.
-    LineUp(PrinterInfo& info, MessageBoxes& boxes, QWidget* parent);
+    LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, QWidget* parent);
 
     // Asks the print server again and shows its answer.
     void refresh();
 
-    // The printer's geometry as last read; unknown (ServerNotAnswering) until
-    // the print server has answered.
+    // The printer's geometry as last read, its offset in force included;
+    // unknown (ServerNotAnswering) until the print server has answered.
     const PrinterGeometry& geometry() const { return current_; }
 
     // Closes, changing nothing; not while the print server is being asked.
     void reject() override;
 
 signals:
-    // The user's page offsets for the printer were saved or reset: whatever
-    // shows where the page lands should ask again.
+    // The printer's offset and the user's page offsets for it were saved or
+    // reset: whatever shows where the page lands should ask again.
     void offsetsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Label measuredLabel() const;
+    // The measurement as typed; none, with what is wrong, when a box holds
+    // no usable distance.
+    std::optional<Measurement> measurement(QString& problem) const;
+    void showExpected();
+    // What Save does, or why it cannot, for what is typed now.
+    QString planText() const;
+    void showPlan();
     void save();
     void reset();
-    bool changeOffsets(std::optional<PageMargins> margins);
-    void showMove();
+    bool apply(const std::optional<LineUpPlan>& plan);
     void setBusy(bool busy);
     void fitHeight();
 
     PrinterInfo& info_;
+    PrinterOffsets& offsets_;
     MessageBoxes& boxes_;
+    const QLocale locale_; // the user's, for every number typed and shown
     PrinterGeometry current_ = PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
     bool asked_ = false;
     bool busy_ = false;
@@ -70,11 +91,12 @@ private:
     // Object names are these names without the underscore; tests find them so.
     QLabel* printerText_ = nullptr;
     QLabel* guideText_ = nullptr;
-    QWidget* moveArea_ = nullptr;
-    QDoubleSpinBox* rightBox_ = nullptr;
-    QDoubleSpinBox* downBox_ = nullptr;
-    QLabel* rightInches_ = nullptr;
-    QLabel* downInches_ = nullptr;
+    QWidget* measureArea_ = nullptr;
+    QComboBox* labelMeasured_ = nullptr;
+    QLineEdit* markRight_ = nullptr;
+    QLineEdit* markBelow_ = nullptr;
+    QLabel* rightExpected_ = nullptr;
+    QLabel* belowExpected_ = nullptr;
     QLabel* resultText_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* resetButton_ = nullptr;

@@ -1,5 +1,6 @@
 // What the window Main does: its modes and its handlers. How it looks is in
-// mainform.cpp.
+// mainform.cpp; what it does to print, and the Sheet menu's windows, in
+// mainprint.cpp.
 
 #include "composer/mainwindow.h"
 
@@ -10,14 +11,10 @@
 #include "composer/filelist.h"
 #include "composer/formcontrols.h"
 #include "composer/formtexts.h"
-#include "composer/lineup.h"
 #include "composer/preview.h"
 #include "look/form.h"
 #include "platform/messagestyle.h"
-#include "printing/printcommand.h"
-#include "sheet/alignmentpage.h"
 #include "sheet/labels.h"
-#include "sheet/printerinfo.h"
 #include "text/text.h"
 
 #include <QButtonGroup>
@@ -258,117 +255,6 @@ void Main::mnunewsheet_Click()
     if (tray_.offerNewSheet()) {
         chooseLabel(tray_.firstFree());
     }
-}
-
-void Main::mnupreview_Click()
-{
-    if (preview_ == nullptr) {
-        preview_ = new Preview(this);
-        connect(preview_, &Preview::printRequested, this, &Main::cmdprint_Click);
-    }
-    preview_->show();
-    updatePreview();
-    preview_->activateWindow();
-    // Asked anew each time it opens: the printer or its options may have
-    // changed. The window goes on while the print server answers.
-    preview_->setPrinterGeometry(platform_.printerInfo.defaultGeometry());
-}
-
-void Main::updatePreview()
-{
-    if (preview_ == nullptr || preview_->isHidden()) {
-        return;
-    }
-    preview_->setUsed(tray_.sheet());
-    const LabelJob job = labelJob();
-    preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
-}
-
-// Printing
-
-void Main::showChecklist()
-{
-    msgtext = checklistText();
-    showmsg();
-}
-
-bool Main::send(const std::function<PrintOutcome()>& print)
-{
-    // While the job is on its way the window goes on drawing and answering,
-    // but cannot print again or clear the job.
-    cmdreset->hide();
-    cmdprint->setEnabled(false);
-    mnualign->setEnabled(false);
-    printing_ = true;
-    const PrintOutcome outcome = print();
-    printing_ = false;
-    mnualign->setEnabled(true);
-    cmdprint->setEnabled(true);
-    cmdreset->show();
-    if (closing_) {
-        return false; // closed while printing: the job was cancelled, nobody to tell
-    }
-    if (const QString message = printMessage(outcome); !message.isEmpty()) {
-        msgtext = message;
-        showmsg();
-    }
-    return outcome.accepted();
-}
-
-void Main::cmdprint_Click()
-{
-    // Print is out of reach while a job is on its way, but the Preview's
-    // Print and the menu could still come here then.
-    if (printing_) {
-        return;
-    }
-    showChecklist();
-
-    const std::optional<Label> onPage = Label::atPage(colpos, linepos);
-    const QString question = QStringLiteral("You are about to print on the ")
-                             + (onPage ? onPage->questionName() : QString()) + QStringLiteral(" label");
-    if (platform_.boxes.show(question, QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
-        return;
-    }
-    const Label chosen = chosenLabel();
-    if (!tray_.mayPrintOn(chosen)) {
-        return;
-    }
-    if (ndisk->text().isEmpty()) {
-        msgtext = QStringLiteral("You MUST entrer an name");
-        showmsg();
-        return;
-    }
-
-    const LabelJob job = labelJob();
-    if (send([this, &job] { return printLabel(platform_.printer, job); })) {
-        // After the ninth label, when the full sheet is kept, the chosen one stays.
-        if (const std::optional<Label> next = tray_.printedOn(chosen)) {
-            chooseLabel(*next);
-        }
-    }
-}
-
-void Main::mnualign_Click()
-{
-    if (printing_) {
-        return;
-    }
-    showChecklist();
-    send([this] { return printAlignmentPage(platform_.printer); });
-}
-
-void Main::mnulineup_Click()
-{
-    auto* lineUp = new LineUp(platform_.printerInfo, platform_.boxes, this);
-    lineUp->setAttribute(Qt::WA_DeleteOnClose);
-    // The preview, if open, shows where the printer puts the page now.
-    connect(lineUp, &LineUp::offsetsChanged, this, [this] {
-        if (preview_ != nullptr && preview_->isVisible()) {
-            preview_->setPrinterGeometry(platform_.printerInfo.defaultGeometry());
-        }
-    });
-    lineUp->open();
 }
 
 // File picking

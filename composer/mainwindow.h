@@ -19,6 +19,7 @@
 #include "printing/labelpage.h"
 #include "printing/printer.h"
 #include "sheet/labels.h"
+#include "sheet/printergeometry.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -79,6 +80,7 @@ public:
     void mnumarkused_Click();
     void mnumarkfree_Click();
     void mnupreview_Click();
+    void previewprint_Click(); // the Preview's Print
     void mnualign_Click();
     void mnulineup_Click();
     void cmdagre_Click();
@@ -168,9 +170,12 @@ private:
     void showChecklist();
     // Runs `print` with Print and Clear out of reach meanwhile, and tells
     // what went wrong; true when the print server took the job.
-    bool send(const std::function<PrintOutcome()>& print);
+    bool send(const std::function<PrintOutcome()>& print, Printed what = Printed::Label);
     // The preview, while it shows, follows the job and the sheet.
     void updatePreview();
+    // Where the default printer puts the page now, its own offset included;
+    // the window goes on while the print server answers.
+    PrinterGeometry printerGeometry();
 
     Platform platform_;
     // Declared after platform_, whose seams they keep.
@@ -180,6 +185,7 @@ private:
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
     bool printing_ = false;
+    bool askingForPreview_ = false; // the Preview's Print waits for the print server's answer
     bool closing_ = false;
     bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
 };

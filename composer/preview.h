@@ -63,7 +63,10 @@ public:
 
 signals:
     // The user pressed Print: print the label exactly as the main window's
-    // Print does.
+    // Print does, on the printer the Preview shows. The main window asks
+    // the print server again first, and when the default printer (or where
+    // it puts the page) changed meanwhile, gives it to setPrinterGeometry()
+    // and prints nothing until Print is pressed again.
     void printRequested();
 
 private:

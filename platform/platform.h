@@ -10,6 +10,8 @@
 //   printing/ beside the page it prints),
 // - where the printer puts text, and the user's page offsets for it
 //   (CupsPrinterInfo, over libcups; PrinterInfo lives in sheet/),
+// - where each printer puts the page beyond that, as the user lined it up
+//   (SettingsPrinterOffsets in usersettings.h, over the user's settings file),
 // - mounted volumes and whether one is ready (StorageVolumes, over the mount
 //   table),
 // - the first-start flag and the sheet in the tray (SettingsFirstStartFlag,
@@ -21,6 +23,7 @@
 // Nothing here decides or words anything: an adapter reports what happened,
 // and the layer above turns it into what the user reads.
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -86,6 +89,19 @@ public:
     virtual void watch(std::function<void()> changed) = 0;
 };
 
+// Each printer's own offset: how far it puts the page right and down (in
+// points) beyond where its text filter sets it (paper feed, the driver's
+// own margins), by the printer's name ("name", or "name/instance" for an
+// instance), kept between runs. A printer never lined up has none, (0, 0).
+class PrinterOffsets {
+public:
+    virtual ~PrinterOffsets() = default;
+    virtual QPointF offset(const QString& printer) = 0;
+    // Keeps `offset` for `printer`, or with none forgets it; false when
+    // nothing could be written (what is kept is then as it was).
+    virtual bool setOffset(const QString& printer, std::optional<QPointF> offset) = 0;
+};
+
 // What the window is given at construction.
 struct Platform {
     MessageBoxes& boxes;
@@ -94,6 +110,7 @@ struct Platform {
     FirstStartFlag& firstStart;
     SheetStore& sheet;
     PrinterInfo& printerInfo;
+    PrinterOffsets& printerOffsets;
     QString currentDirectory; // where disc.txt is read and the lists start
 };
 

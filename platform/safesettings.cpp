@@ -97,6 +97,10 @@ QVariant SafeSettings::value(const QString& key) const
 
 void SafeSettings::setValue(const QString& key, const QVariant& value) { changed_.insert(key, value); }
 
+// A removed key is kept among the changes as no value, which reads as a
+// key the file does not have.
+void SafeSettings::remove(const QString& key) { changed_.insert(key, QVariant()); }
+
 bool SafeSettings::save()
 {
     kind_ = settingsPathKind(path_);
@@ -111,7 +115,11 @@ bool SafeSettings::save()
     // A file the user may write in a folder they may not is written in place.
     settings.setAtomicSyncRequired(false);
     for (auto change = changed_.cbegin(); change != changed_.cend(); ++change) {
-        settings.setValue(change.key(), change.value());
+        if (change.value().isValid()) {
+            settings.setValue(change.key(), change.value());
+        } else {
+            settings.remove(change.key());
+        }
     }
     settings.sync();
     return settings.status() != QSettings::AccessError;

@@ -59,6 +59,8 @@ public:
     SettingsPathKind kind() const { return kind_; }
     QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
+    // Takes `key` out of the file at the next save.
+    void remove(const QString& key);
     // Writes the values set since construction, keeping the others of the
     // file. The path is looked at again first, since it may have changed.
     // False when nothing was written.

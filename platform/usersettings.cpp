@@ -8,6 +8,7 @@
 #include <QFileSystemWatcher>
 #include <QLockFile>
 #include <QThread>
+#include <cmath>
 
 namespace quillet {
 
@@ -118,6 +119,49 @@ void SettingsSheetStore::watch(std::function<void()> changed)
     };
     QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, watcher_.get(), rewatch);
     QObject::connect(watcher_.get(), &QFileSystemWatcher::fileChanged, watcher_.get(), rewatch);
+}
+
+namespace {
+
+// A printer's offset and its instances' lie in groups of their own: a key of
+// the file is removed with every key below it, and an instance's key would
+// lie below its printer's.
+QString offsetKey(const QString& printer)
+{
+    return (printer.contains(QLatin1Char('/')) ? QStringLiteral("instanceOffsets/") : QStringLiteral("printerOffsets/"))
+           + printer;
+}
+
+} // namespace
+
+QPointF SettingsPrinterOffsets::offset(const QString& printer)
+{
+    const SafeSettings settings(userSettingsPath(organisation, application));
+    const QVariant value = settings.value(offsetKey(printer));
+    if (printer.isEmpty() || value.typeId() != QMetaType::QString) {
+        return {};
+    }
+    const QStringList parts = value.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool right = false;
+    bool down = false;
+    const QPointF offset =
+        parts.size() == 2 ? QPointF(parts.at(0).toDouble(&right), parts.at(1).toDouble(&down)) : QPointF();
+    return right && down && std::isfinite(offset.x()) && std::isfinite(offset.y()) ? offset : QPointF();
+}
+
+bool SettingsPrinterOffsets::setOffset(const QString& printer, std::optional<QPointF> offset)
+{
+    if (printer.isEmpty()) {
+        return false;
+    }
+    SafeSettings settings(userSettingsPath(organisation, application));
+    if (offset) {
+        settings.setValue(offsetKey(printer), QStringLiteral("%1 %2").arg(QString::number(offset->x(), 'g', 10),
+                                                                          QString::number(offset->y(), 'g', 10)));
+    } else {
+        settings.remove(offsetKey(printer));
+    }
+    return settings.save();
 }
 
 } // namespace quillet

@@ -1,8 +1,9 @@
 #pragma once
 
 // What is kept between runs in the user's settings file
-// ($XDG_CONFIG_HOME/Quillet/Quillet.conf): the first-start flag and the sheet
-// in the tray, each read and saved through SafeSettings.
+// ($XDG_CONFIG_HOME/Quillet/Quillet.conf): the first-start flag, the sheet
+// in the tray and each printer's own offset, each read and saved through
+// SafeSettings.
 
 #include "platform/platform.h"
 
@@ -40,6 +41,16 @@ public:
 
 private:
     std::unique_ptr<QFileSystemWatcher> watcher_;
+};
+
+// Each printer's offset, as "printerOffsets/<name>" (an instance's as
+// "instanceOffsets/<name>/<instance>"), its value the points right and down
+// ("8.5 -5.67"). A value that does not read as two numbers is no offset; a
+// file that must not be written is left as it is.
+class SettingsPrinterOffsets final : public PrinterOffsets {
+public:
+    QPointF offset(const QString& printer) override;
+    bool setOffset(const QString& printer, std::optional<QPointF> offset) override;
 };
 
 } // namespace quillet

@@ -1,7 +1,8 @@
 #include "sheet/alignmentpage.h"
 
 #include "printing/labelpage.h"
-#include "sheet/labels.h"
+#include "sheet/distance.h"
+#include "sheet/sheetlayout.h"
 
 #include <algorithm>
 
@@ -22,7 +23,24 @@ void put(QString& line, int column, QStringView text)
 
 } // namespace
 
-QStringList alignmentPage()
+std::optional<QPointF> markFromCorner(const PrinterGeometry& geometry, Label label, const SheetGeometry& sheet)
+{
+    // The mark's cell as the sheet model places it: a page of nothing but
+    // the "+" where the alignment page has it.
+    const int line = label.pageLine() + alignmentFirstLine;
+    QStringList page(line + 1);
+    page.last() = QString(label.pageColumn(), QLatin1Char(' ')) + QLatin1Char('+');
+    const SheetLayout layout = layOutOnSheet(page, geometry, label, sheet);
+    if (layout.characters.isEmpty()) {
+        return std::nullopt;
+    }
+    const QRectF cell = layout.characters.last().cell;
+    const QPointF cross(cell.left() + markCrossAcross * cell.width(),
+                        cell.top() + markCrossDownPerLine * cell.height());
+    return cross - layout.label.topLeft();
+}
+
+QStringList alignmentPage(const PrinterGeometry& geometry, const QLocale& locale)
 {
     int lines = 0;
     for (const Label label : Label::all()) {
@@ -43,13 +61,25 @@ QStringList alignmentPage()
         const QString name = label.questionName();
         const double centred = (labelWidth - static_cast<double>(name.size())) / 2.0 + left;
         put(page[label.pageLine() + alignmentNameLine], roundHalfToEven(centred), name);
+
+        // At most 23 cells each, from the third: inside the label, clear of
+        // the mark's arm.
+        if (const std::optional<QPointF> mark = markFromCorner(geometry, label)) {
+            const QString words[] = {
+                QStringLiteral("The + above should sit"), rightward(mark->x(), locale) + QStringLiteral(" and"),
+                downward(mark->y(), locale) + QStringLiteral(" from"), QStringLiteral("the corner of the label")};
+            int at = label.pageLine() + alignmentWordsLine;
+            for (const QString& text : words) {
+                put(page[at++], left + alignmentWordsCell, QStringView(text).left(labelWidth - alignmentWordsCell));
+            }
+        }
     }
     return page;
 }
 
-PrintOutcome printAlignmentPage(Printer& printer)
+PrintOutcome printAlignmentPage(Printer& printer, const PrinterGeometry& geometry)
 {
-    return printer.print(QStringLiteral("Quillet alignment page"), labelDocument(alignmentPage()));
+    return printer.print(QStringLiteral("Quillet alignment page"), labelDocument(alignmentPage(geometry)));
 }
 
 } // namespace quillet

@@ -1,18 +1,31 @@
 #pragma once
 
-// Lining the printer up with the sheet: the move read off the alignment page
-// becomes the user's page margins, refused when the alignment page would no
-// longer lie wholly on the paper; and every sentence the Line Up window shows.
+// Lining the printer up with the sheet. The user measures, on the printed
+// alignment page, where the "+" of one label sits from that label's corner;
+// the difference from where the page says it should sit is the printer's
+// own offset (on top of the one already in force), and from that come the
+// margins that put a full label's text inside each of the nine labels, with
+// the room shared evenly, within what the printer can reach. Refused, naming
+// the side, when no margins can; and every sentence the Line Up window shows.
 //   PrinterGeometry -> lineUpGuide() (what to do, or why it cannot be lined up)
-//   Right and Down (mm) -> lineUpMargins() -> PageMargins -> newMarginsSentence()
-//     -> lineUpRefusal() (empty, or why not) -> PrinterInfo::setPageOffsets()
-//     -> OptionsOutcome -> offsetsMessage() (empty when saved)
+//   each box's text -> readDistance() -> distanceProblem() (empty, or what is wrong)
+//   Measurement -> planLineUp() -> LineUpPlan (offset, margins, or why not)
+//     -> planSentence() (what Save will do) or planRefusal() (why it cannot)
+//   Save: PrinterOffsets::setOffset() (offsetNotKeptMessage() when it fails),
+//     then PrinterInfo::setPageOffsets() -> OptionsOutcome -> offsetsMessage()
 // Pure functions of their arguments: nothing here asks the print server.
 
+#include "sheet/distance.h"
+#include "sheet/labels.h"
 #include "sheet/printergeometry.h"
 #include "sheet/printerinfo.h"
+#include "sheet/sheetgeometry.h"
+#include "text/decimal.h"
 
+#include <QLocale>
+#include <QPointF>
 #include <QString>
+#include <optional>
 
 namespace quillet {
 
@@ -25,29 +38,78 @@ struct PageMargins {
     friend bool operator==(const PageMargins&, const PageMargins&) = default;
 };
 
-inline constexpr double pointsPerMillimetre = 72.0 / 25.4;
+// How far either way a box takes a distance: a "+" farther than that from
+// its label's corner is not a sheet lined up from here.
+inline constexpr double distanceLimitMm = 50.0;
 
-// The margins after moving the print `rightMm` to the right and `downMm` down
-// (negative for left and up) from where `geometry` puts it, each rounded to
-// the nearest point. The right margin gives up what the left one gains, so a
-// line keeps its cells; the bottom margin stays.
-PageMargins lineUpMargins(const PrinterGeometry& geometry, double rightMm, double downMm);
+// A distance as typed into one of the boxes, in millimetres ("1.5", "1,5",
+// "-2", "3 mm"): readDecimal()'s reading of it, and whether it lies beyond
+// the limit.
+struct TypedDistance {
+    QString text; // as typed, trimmed
+    DecimalReading::Status status = DecimalReading::Status::Empty;
+    double millimetres = 0.0;
+    bool beyondLimit = false;
+    bool usable() const { return status == DecimalReading::Status::Number && !beyondLimit; }
+};
+TypedDistance readDistance(const QString& text, const QLocale& locale);
 
-// What Save will set `margins` to, beside the margins of `geometry` now.
-QString newMarginsSentence(const PrinterGeometry& geometry, PageMargins margins);
+// What is wrong with a distance typed into the box named `box`, worded for
+// the user; empty when it is usable.
+QString distanceProblem(const TypedDistance& typed, const QString& box, const QLocale& locale);
 
-// A move in millimetres as its inches: "= -0.25 in".
-QString moveInInches(double millimetres);
+// What the user measured: where the "+" of `label`'s top-left mark crosses,
+// this far right of the label's left edge and below its top edge
+// (negative: left of it, above it).
+struct Measurement {
+    Label label;
+    double rightMm = 0.0;
+    double belowMm = 0.0;
+};
 
-// Why `margins` cannot be set for the printer of `geometry`, worded for the
-// user; empty when they can. A margin below 0 is refused, and so is one that
-// leaves no room for the bottom-right label: the alignment page, which
-// reaches its last cell, must lie wholly on the paper (no line wrapped or cut
-// at the right margin, none pushed past the bottom margin onto a second page).
-QString lineUpRefusal(const PrinterGeometry& geometry, PageMargins margins);
+enum class Side { Left, Top, Right, Bottom };
+
+// Why no margins line the printer up.
+struct Shortfall {
+    enum class Kind {
+        BeyondReach,  // the labels need the text past what the printer prints, on `side`
+        ColumnsApart, // at this pitch the three columns of text cannot all lie in their labels
+        RowsApart,    // nor the three rows
+    };
+    Kind kind = Kind::BeyondReach;
+    Side side = Side::Left;
+    double by = 0.0; // points
+};
+
+struct LineUpPlan {
+    QPointF offset;      // the printer's own, points right and down
+    PageMargins margins; // what Save sets; as they are, when refused
+    std::optional<Shortfall> refused;
+};
+
+// For a geometry that is known: the offset `measured` shows (the one in
+// force, plus how far the mark lies from where markFromCorner() puts it),
+// and the whole-point margins that then put every cell of a full label
+// (its 25 cells of lines R + 2 to R + 13) inside its label in all nine
+// places, each in the middle of the room the nine leave, and every label's
+// text inside the printer's printable area (PrinterGeometry::printable) and
+// on one page (above the bottom margin, which stays). The right margin gives
+// up what the left one gains, so a line keeps its width, but never so far
+// that the right labels' lines would wrap.
+LineUpPlan planLineUp(const PrinterGeometry& geometry, const Measurement& measured,
+                      const SheetGeometry& sheet = diskSheetLetter);
+
+// What Save will do, beside the margins now.
+QString planSentence(const PrinterGeometry& geometry, const LineUpPlan& plan, const QLocale& locale);
+
+// Why the plan cannot be saved, naming the side; empty when it can.
+QString planRefusal(const PrinterGeometry& geometry, const LineUpPlan& plan, Label measured, const QLocale& locale);
+
+// Where the printer puts the page could not be kept in Quillet's settings.
+QString offsetNotKeptMessage();
 
 // What to do with the window for the printer of `geometry`: how to measure
-// the move when it can be lined up, else why not and what to do instead.
+// when it can be lined up, else why not and what to do instead.
 QString lineUpGuide(const PrinterGeometry& geometry);
 
 // The message for what became of saving the offsets; empty when saved.

@@ -1,5 +1,7 @@
 #include "sheet/printergeometry.h"
 
+#include "sheet/distance.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -178,10 +180,18 @@ QString printerLine(const PrinterGeometry& geometry)
     if (geometry.unknown && geometry.unknown != Unknown::UnusablePitch && geometry.unknown != Unknown::NoRoom) {
         return printer;
     }
-    return QStringLiteral("%1 · %2 · margins %3 in left, %4 in top · %5 characters, %6 lines per inch")
-        .arg(printer, (geometry.paperName.isEmpty() ? paperName(geometry.paper) : geometry.paperName),
-             shortNumber(geometry.margins.left() / 72.0), shortNumber(geometry.margins.top() / 72.0),
-             shortNumber(geometry.cpi), shortNumber(geometry.lpi));
+    QString line = QStringLiteral("%1 · %2 · margins %3 in left, %4 in top · %5 characters, %6 lines per inch")
+                       .arg(printer, (geometry.paperName.isEmpty() ? paperName(geometry.paper) : geometry.paperName),
+                            shortNumber(geometry.margins.left() / 72.0), shortNumber(geometry.margins.top() / 72.0),
+                            shortNumber(geometry.cpi), shortNumber(geometry.lpi));
+    // The printer's own offset, once it is lined up, in the line's own
+    // decimal point.
+    if (!showsAsNone(geometry.offset.x()) || !showsAsNone(geometry.offset.y())) {
+        const QLocale c = QLocale::c();
+        line += QStringLiteral(" · lined up: ") + rightward(geometry.offset.x(), c) + QStringLiteral(", ")
+                + downward(geometry.offset.y(), c);
+    }
+    return line;
 }
 
 QString inchesAndMillimetres(double points)

@@ -105,7 +105,8 @@ std::optional<NumbersOutOfReach> numbersOutOfReach(const PrinterGeometry& geomet
 QString paperName(QSizeF paper);
 
 // What a drawing of the sheet is based on, for the "Printer" line:
-// "Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch".
+// "Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch",
+// and once the printer is lined up " · lined up: 1.5 mm right, 2.0 mm down".
 QString printerLine(const PrinterGeometry& geometry);
 
 // A length in points as the user reads it: "0.09 in (2.4 mm)".

@@ -198,8 +198,11 @@ SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geomet
         return layout;
     }
     fit.otherPaper = !sameSize(geometry.paper, sheet.paper);
+    // What the printer reaches moves with its own offset: its margins are
+    // its own page's, and that page lies on the paper where the offset puts it.
     const QMarginsF& own = geometry.printable;
-    const QRectF reach = layout.paper.adjusted(own.left(), own.top(), -own.right(), -own.bottom());
+    const QRectF reach =
+        layout.paper.adjusted(own.left(), own.top(), -own.right(), -own.bottom()).translated(geometry.offset);
 
     QList<int> rows; // the printed row each line of the page starts on
     int row = 0;     // of the printed text, counting every page and every wrapped line

@@ -196,8 +196,9 @@ WindowRound windowRound(const QString& directory)
     quillet::testing::FakeFirstStart agreed{true};
     quillet::testing::FakeSheetStore sheet;
     quillet::testing::FakePrinterInfo printerInfo;
+    quillet::testing::FakePrinterOffsets printerOffsets;
     auto window = std::make_unique<quillet::Main>(
-        quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, directory});
+        quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, printerOffsets, directory});
     PaintWatch windowPainted(window.get());
     window->show();
     WindowRound round;

@@ -1,15 +1,19 @@
-// Line Up the Printer over a fake print server: the window shows the sheet's
-// line-up model (its arithmetic and words are tested in tests/sheet): the
-// move shown is the move saved, a refused move is told before anything is
-// written, a fault is told and the window stays, Reset asks again, and a
-// printer that cannot be lined up offers nothing to save.
+// Line Up the Printer over a fake print server and a fake store of offsets:
+// the window shows the sheet's line-up model (its arithmetic and words are
+// tested in tests/sheet): it asks what was measured on which label and
+// shows what the page says it should be, reads what is typed in either
+// decimal sign and tells what it cannot read, saves the offset and the
+// margins it shows (both or neither), refuses what no margins serve before
+// anything is written, Reset removes both, and a printer that cannot be
+// lined up offers nothing to save.
 
 #include "composer/lineup.h"
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
 
-#include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,18 +25,21 @@ using namespace quillet::testing;
 namespace {
 
 const QString title = QStringLiteral("Line Up the Printer");
+const QString printer = QStringLiteral("Labels-PDF");
+const Label topLeft = *Label::fromIndex(0);
 
 // The window over a fake printer (the private PDF queue's Letter, 18 pt left,
 // 36 pt top unless told otherwise), shown and answered.
 struct LineUpFixture {
     FakePrinterInfo info;
+    FakePrinterOffsets offsets;
     FakeBoxes boxes;
     std::unique_ptr<LineUp> window;
     std::unique_ptr<QSignalSpy> changed;
 
     LineUp& open()
     {
-        window = std::make_unique<LineUp>(info, boxes, nullptr);
+        window = std::make_unique<LineUp>(info, offsets, boxes, nullptr);
         changed = std::make_unique<QSignalSpy>(window.get(), &LineUp::offsetsChanged);
         window->show();
         // A window that never asks fails the test through its stray warning.
@@ -43,8 +50,9 @@ struct LineUpFixture {
     }
 
     bool isBusy() const { return !cancelButton()->isEnabled(); }
-    QDoubleSpinBox* right() const { return window->findChild<QDoubleSpinBox*>(QStringLiteral("rightBox")); }
-    QDoubleSpinBox* down() const { return window->findChild<QDoubleSpinBox*>(QStringLiteral("downBox")); }
+    QComboBox* label() const { return window->findChild<QComboBox*>(QStringLiteral("labelMeasured")); }
+    QLineEdit* right() const { return window->findChild<QLineEdit*>(QStringLiteral("markRight")); }
+    QLineEdit* below() const { return window->findChild<QLineEdit*>(QStringLiteral("markBelow")); }
     QPushButton* saveButton() const { return window->findChild<QPushButton*>(QStringLiteral("saveButton")); }
     QPushButton* resetButton() const { return window->findChild<QPushButton*>(QStringLiteral("resetButton")); }
     QPushButton* cancelButton() const { return window->findChild<QPushButton*>(QStringLiteral("cancelButton")); }
@@ -52,7 +60,27 @@ struct LineUpFixture {
     {
         return window->findChild<QLabel*>(QString::fromLatin1(objectName))->text();
     }
+    // Types into both boxes as a user does, key by key.
+    void type(const QString& rightText, const QString& belowText) const
+    {
+        right()->clear();
+        below()->clear();
+        QTest::keyClicks(right(), rightText);
+        QTest::keyClicks(below(), belowText);
+    }
 };
+
+// The default locale for one test, put back after it.
+struct UsersLocale {
+    explicit UsersLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~UsersLocale() { QLocale::setDefault(before); }
+    UsersLocale(const UsersLocale&) = delete;
+    UsersLocale& operator=(const UsersLocale&) = delete;
+    QLocale before;
+};
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+const QLocale german(QLocale::German, QLocale::Germany);
 
 } // namespace
 
@@ -62,159 +90,264 @@ class LineUpTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { failOnStrayWarnings(); }
-    void namesThePrinterAndWhereItPutsThePage();
-    void savesTheMoveItShows();
-    void showsTheMoveInInches();
-    void refusedMoveIsToldAndNothingIsWritten();
-    void faultIsToldAndTheWindowStays();
-    void resetRemovesTheOffsets();
+    void asksWhatWasMeasuredAndShowsWhatToExpect();
+    void expectsWhatTheOffsetInForceSays();
+    void typedDistancesAreReadOrTold_data();
+    void typedDistancesAreReadOrTold();
+    void savesTheOffsetAndMarginsItShows();
+    void refusedMeasurementIsToldAndNothingIsWritten();
+    void optionsFaultPutsTheOffsetBack();
+    void settingsFaultWritesNothing();
+    void resetRemovesBoth();
     void printerThatCannotBeLinedUpOffersNothingToSave_data();
     void printerThatCannotBeLinedUpOffersNothingToSave();
-    void cancelChangesNothing();
+    void cancelAndEscapeChangeNothing();
     void looksTidy();
 };
 
-void LineUpTest::namesThePrinterAndWhereItPutsThePage()
+void LineUpTest::asksWhatWasMeasuredAndShowsWhatToExpect()
 {
+    const UsersLocale locale(english);
     LineUpFixture fixture;
     LineUp& window = fixture.open();
     QCOMPARE(window.objectName(), QStringLiteral("LineUp"));
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(fixture.info.asked, 1);
-    const auto* printer = window.findChild<QLabel*>(QStringLiteral("printerText"));
-    QCOMPARE(printer->accessibleName(), QStringLiteral("Printer"));
+    const auto* printerText = window.findChild<QLabel*>(QStringLiteral("printerText"));
+    QCOMPARE(printerText->accessibleName(), QStringLiteral("Printer"));
     QCOMPARE(
-        printer->text(),
+        printerText->text(),
         QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch"));
-    QCOMPARE(printer->textFormat(), Qt::PlainText);
+    QCOMPARE(printerText->textFormat(), Qt::PlainText);
 
-    // Each distance in millimetres, its label a buddy that names it.
-    for (QDoubleSpinBox* box : {fixture.right(), fixture.down()}) {
-        QCOMPARE(box->singleStep(), 0.5);
-        QCOMPARE(box->decimals(), 2);
-        QVERIFY(box->minimum() < 0.0 && box->maximum() > 0.0);
-        QCOMPARE(box->value(), 0.0);
+    // The nine labels by their spoken names, the top left first and chosen.
+    QComboBox* label = fixture.label();
+    QCOMPARE(label->accessibleName(), QStringLiteral("Label measured"));
+    QStringList names;
+    for (int i = 0; i < label->count(); ++i) {
+        names += label->itemText(i);
     }
-    QCOMPARE(fixture.right()->accessibleName(), QStringLiteral("Right"));
-    QCOMPARE(fixture.down()->accessibleName(), QStringLiteral("Down"));
+    QCOMPARE(names, (QStringList{"Top left", "Top centre", "Top right", "Middle left", "Middle centre", "Middle right",
+                                 "Bottom left", "Bottom centre", "Bottom right"}));
+    QCOMPARE(label->currentText(), QStringLiteral("Top left"));
+
+    // Two boxes of millimetres, empty, each beside what the page says; the
+    // first has the focus.
+    QCOMPARE(fixture.right()->accessibleName(), QStringLiteral("Mark right of corner"));
+    QCOMPARE(fixture.below()->accessibleName(), QStringLiteral("Mark below corner"));
+    QVERIFY(fixture.right()->text().isEmpty() && fixture.below()->text().isEmpty());
+    QCOMPARE(window.focusWidget(), fixture.right());
+    QCOMPARE(fixture.text("rightExpected"), QStringLiteral("expected 4.4 mm"));
+    QCOMPARE(fixture.text("belowExpected"), QStringLiteral("expected 23.5 mm"));
+    QCOMPARE(fixture.right()->accessibleDescription(), QStringLiteral("expected 4.4 mm"));
+    label->setCurrentIndex(1); // the top centre label's cells start 5.4 pt nearer its corner
+    QCOMPARE(fixture.text("rightExpected"), QStringLiteral("expected 3.2 mm"));
+    QCOMPARE(fixture.text("belowExpected"), QStringLiteral("expected 23.5 mm"));
+
     QStringList buddies;
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->buddy() != nullptr) {
-            buddies += label->text() + QLatin1Char('>') + label->buddy()->accessibleName();
+    for (const QLabel* caption : window.findChildren<QLabel*>()) {
+        if (caption->buddy() != nullptr) {
+            buddies += caption->text() + QLatin1Char('>') + caption->buddy()->accessibleName();
         }
     }
     buddies.sort();
-    QCOMPARE(buddies, (QStringList{QStringLiteral("&Down:>Down"), QStringLiteral("&Right:>Right")}));
+    QCOMPARE(buddies, (QStringList{QStringLiteral("&Label measured:>Label measured"),
+                                   QStringLiteral("Mark &below corner:>Mark below corner"),
+                                   QStringLiteral("Mark &right of corner:>Mark right of corner")}));
+    QVERIFY(fixture.info.offsets.isEmpty());
+    QCOMPARE(fixture.offsets.saves, 0);
 }
 
-void LineUpTest::savesTheMoveItShows()
+void LineUpTest::expectsWhatTheOffsetInForceSays()
 {
+    const UsersLocale locale(german);
+    LineUpFixture fixture;
+    fixture.offsets.kept.insert(printer, QPointF(3.0, 2.0) * pointsPerMillimetre);
+    fixture.open();
+    QVERIFY2(fixture.text("printerText").endsWith(QStringLiteral(" · lined up: 3.0 mm right, 2.0 mm down")),
+             qPrintable(fixture.text("printerText")));
+    QCOMPARE(fixture.text("rightExpected"), QStringLiteral("expected 7,4 mm"));
+    QCOMPARE(fixture.text("belowExpected"), QStringLiteral("expected 25,5 mm"));
+}
+
+void LineUpTest::typedDistancesAreReadOrTold_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed"); // into the first box; the second holds 23,5 or 23.5
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("German: 1.5") << german << QStringLiteral("1.5") << QString();
+    QTest::newRow("German: 1,5") << german << QStringLiteral("1,5") << QString();
+    QTest::newRow("English: 1.5") << english << QStringLiteral("1.5") << QString();
+    QTest::newRow("English: 1,5") << english << QStringLiteral("1,5") << QString();
+    QTest::newRow("German: 1.000 refused")
+        << german << QStringLiteral("1.000")
+        << QStringLiteral("Mark right of corner: \u201C1.000\u201D reads as groups of digits, a thousand in one "
+                          "language and one in another. Type the millimetres with at most one decimal sign, as 12.5 "
+                          "or 12,5.");
+    QTest::newRow("English: 80 names the limit, and is kept as typed")
+        << english << QStringLiteral("80")
+        << QStringLiteral("Mark right of corner: 80 mm is more than this box takes: at most 50 mm either way. A + "
+                          "that far from its label's corner is not lined up from here; check what you measured.");
+}
+
+void LineUpTest::typedDistancesAreReadOrTold()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    const UsersLocale users(locale);
+    LineUpFixture fixture;
+    fixture.info.geometry.printable = {}; // a printer that prints to the paper's edges, with room to move
+    fixture.open();
+    fixture.type(typed, QStringLiteral("23.5"));
+    QCOMPARE(fixture.right()->text(), typed);
+    if (!problem.isEmpty()) {
+        QCOMPARE(fixture.text("resultText"), problem);
+        fixture.saveButton()->click();
+        QCOMPARE(fixture.boxes.shown.size(), 1);
+        QCOMPARE(fixture.boxes.shown.at(0).text, problem);
+        QCOMPARE(fixture.boxes.shown.at(0).title, title);
+        QVERIFY(fixture.info.offsets.isEmpty());
+        QCOMPARE(fixture.offsets.saves, 0);
+        QVERIFY(fixture.window->isVisible());
+        return;
+    }
+    // One and a half millimetres either way, 2.9 mm left of where the page
+    // says, told in the user's decimal sign.
+    const LineUpPlan plan = planLineUp(fixture.info.geometry, {topLeft, 1.5, 23.5});
+    QCOMPARE(fixture.text("resultText"), planSentence(fixture.info.geometry, plan, locale));
+    QVERIFY2(fixture.text("resultText")
+                 .startsWith(locale == german ? QStringLiteral("The printer puts the page 2,9 mm left")
+                                              : QStringLiteral("The printer puts the page 2.9 mm left")),
+             qPrintable(fixture.text("resultText")));
+    fixture.saveButton()->click();
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    QCOMPARE(fixture.offsets.kept.value(printer), plan.offset);
+    QCOMPARE(fixture.info.offsets.size(), 1);
+}
+
+void LineUpTest::savesTheOffsetAndMarginsItShows()
+{
+    const UsersLocale locale(english);
     LineUpFixture fixture;
     LineUp& window = fixture.open();
-    // 2 mm right and 1 mm down from 18 pt left, 36 pt top, 18 pt right: the
-    // right margin gives up what the left one gains.
-    fixture.right()->setValue(2.0);
-    fixture.down()->setValue(1.0);
-
-    // What Save will write is shown before it is pressed.
-    QCOMPARE(
-        fixture.text("resultText"),
-        QStringLiteral("Save sets the margins to left 24 pt, top 39 pt, right 12 pt (from 18 pt, 36 pt, 18 pt now), "
-                       "in whole points as the printer reads them."));
+    // The mark measured 3 mm right and 2 mm below where the page says it sits.
+    fixture.type(QStringLiteral("7.4"), QStringLiteral("25.5"));
+    QCOMPARE(fixture.text("resultText"),
+             QStringLiteral("The printer puts the page 3.0 mm right and 2.0 mm down from where its margins say. Save "
+                            "keeps that, and sets the margins that put a full label inside each of the nine with the "
+                            "room shared evenly: left 6.4 mm, 0.25 in (18 pt); top -1.1 mm, -0.04 in (-3 pt); right "
+                            "6.4 mm, 0.25 in (18 pt). Now they are left 6.4 mm, top 12.7 mm, right 6.4 mm."));
     fixture.saveButton()->click();
-    QCOMPARE(fixture.info.offsets.size(), 1);
-    QCOMPARE(fixture.info.offsets.at(0).printer, QStringLiteral("Labels-PDF"));
-    QCOMPARE(fixture.info.offsets.at(0).left, std::optional<int>(24));
-    QCOMPARE(fixture.info.offsets.at(0).top, std::optional<int>(39));
-    QCOMPARE(fixture.info.offsets.at(0).right, std::optional<int>(12));
     QVERIFY(fixture.boxes.shown.isEmpty());
+    const QPointF kept = fixture.offsets.kept.value(printer) / pointsPerMillimetre;
+    QVERIFY2(std::abs(kept.x() - 2.955) < 0.001 && std::abs(kept.y() - 2.022) < 0.001,
+             qPrintable(QStringLiteral("%1, %2 mm").arg(kept.x()).arg(kept.y())));
+    QCOMPARE(fixture.info.offsets.size(), 1);
+    QCOMPARE(fixture.info.offsets.at(0).printer, printer);
+    QCOMPARE(fixture.info.offsets.at(0).left, std::optional<int>(18));
+    QCOMPARE(fixture.info.offsets.at(0).top, std::optional<int>(-3));
+    QCOMPARE(fixture.info.offsets.at(0).right, std::optional<int>(18));
     QCOMPARE(fixture.changed->size(), 1);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
-void LineUpTest::showsTheMoveInInches()
+void LineUpTest::refusedMeasurementIsToldAndNothingIsWritten()
 {
-    LineUpFixture fixture;
-    fixture.open();
-    QCOMPARE(fixture.text("downInches"), QStringLiteral("= 0.00 in"));
-    fixture.down()->setValue(-6.35);
-    QCOMPARE(fixture.text("downInches"), QStringLiteral("= -0.25 in"));
-    fixture.right()->setValue(12.7);
-    QCOMPARE(fixture.text("rightInches"), QStringLiteral("= 0.50 in"));
-    QCOMPARE(fixture.text("downInches"), QStringLiteral("= -0.25 in"));
-    QVERIFY(fixture.info.offsets.isEmpty());
-}
-
-void LineUpTest::refusedMoveIsToldAndNothingIsWritten()
-{
+    const UsersLocale locale(english);
     LineUpFixture fixture;
     LineUp& window = fixture.open();
-    // 30 mm down pushes the bottom-right label's last line onto a second page.
-    fixture.down()->setValue(30.0);
+    // 10.1 mm left of where the page says: the text would have to move right
+    // of what the printer reaches.
+    fixture.type(QStringLiteral("-5.66"), QStringLiteral("23.5"));
     fixture.saveButton()->click();
     QVERIFY(fixture.info.offsets.isEmpty());
+    QCOMPARE(fixture.offsets.saves, 0);
     QCOMPARE(fixture.boxes.shown.size(), 1);
     const QString& told = fixture.boxes.shown.at(0).text;
-    QCOMPARE(told, lineUpRefusal(fixture.info.geometry, lineUpMargins(fixture.info.geometry, 0.0, 30.0)));
-    QVERIFY2(told.startsWith(QStringLiteral("The print cannot be moved that far: "))
-                 && told.contains(QStringLiteral("BOTTOM RIGHT label's last line would fall 0.01 in (0.4 mm) below")),
+    QVERIFY2(told.startsWith(QStringLiteral("The printer cannot be lined up for this measurement: the labels on the "
+                                            "right would need their text 8.2 mm (0.32 in) further right")),
              qPrintable(told));
+    QCOMPARE(fixture.text("resultText"), told);
     QCOMPARE(fixture.boxes.shown.at(0).title, title);
     QCOMPARE(fixture.boxes.shown.at(0).style, 48);
     QVERIFY(window.isVisible());
     QCOMPARE(fixture.changed->size(), 0);
 }
 
-void LineUpTest::faultIsToldAndTheWindowStays()
+void LineUpTest::optionsFaultPutsTheOffsetBack()
 {
     LineUpFixture fixture;
+    const QPointF before(2.0, 1.0);
+    fixture.offsets.kept.insert(printer, before);
     fixture.info.outcome = {OptionsOutcome::Status::NotWritable,
                             {},
                             QStringLiteral("/home/user/.cups/lpoptions"),
                             QStringLiteral("Permission denied")};
     LineUp& window = fixture.open();
-    fixture.down()->setValue(-6.35);
+    fixture.type(QStringLiteral("6"), QStringLiteral("24"));
     fixture.saveButton()->click();
     QCOMPARE(fixture.info.offsets.size(), 1);
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QVERIFY(fixture.boxes.shown.at(0).text.contains(QStringLiteral("/home/user/.cups/lpoptions: Permission denied")));
-    QCOMPARE(fixture.boxes.shown.at(0).title, title);
     QCOMPARE(fixture.boxes.shown.at(0).style, 48);
+    QCOMPARE(fixture.offsets.kept.value(printer), before);
     QCOMPARE(fixture.changed->size(), 0);
 
-    // Still open, the move kept, and Save works once the file can be written.
+    // Still open, what was typed kept, and Save works once the file can be written.
     QVERIFY(window.isVisible());
-    QCOMPARE(fixture.down()->value(), -6.35);
+    QCOMPARE(fixture.right()->text(), QStringLiteral("6"));
     QVERIFY(fixture.saveButton()->isEnabled() && fixture.cancelButton()->isEnabled());
     fixture.info.outcome = {};
     fixture.saveButton()->click();
     QCOMPARE(fixture.info.offsets.size(), 2);
+    QVERIFY(fixture.offsets.kept.value(printer) != before);
     QCOMPARE(fixture.changed->size(), 1);
     QVERIFY(!window.isVisible());
 }
 
-void LineUpTest::resetRemovesTheOffsets()
+void LineUpTest::settingsFaultWritesNothing()
 {
     LineUpFixture fixture;
-    fixture.info.geometry.margins.setTop(18); // the user's page-top
+    fixture.offsets.writable = false;
     LineUp& window = fixture.open();
-    fixture.down()->setValue(2.0);
+    fixture.type(QStringLiteral("6"), QStringLiteral("24"));
+    fixture.saveButton()->click();
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QCOMPARE(fixture.boxes.shown.at(0).text, offsetNotKeptMessage());
+    QVERIFY(fixture.info.offsets.isEmpty());
+    QCOMPARE(fixture.changed->size(), 0);
+    QVERIFY(window.isVisible());
+}
+
+void LineUpTest::resetRemovesBoth()
+{
+    const UsersLocale locale(english);
+    LineUpFixture fixture;
+    fixture.info.geometry.margins.setTop(18); // the user's page-top
+    fixture.offsets.kept.insert(printer, QPointF(8.5, 5.7));
+    LineUp& window = fixture.open();
+    fixture.type(QStringLiteral("6"), QStringLiteral("24"));
     fixture.resetButton()->click();
     QCOMPARE(fixture.info.offsets.size(), 1);
     QCOMPARE(fixture.info.offsets.at(0).left, std::nullopt);
     QCOMPARE(fixture.info.offsets.at(0).top, std::nullopt);
     QCOMPARE(fixture.info.offsets.at(0).right, std::nullopt);
+    QVERIFY(!fixture.offsets.kept.contains(printer));
     QCOMPARE(fixture.changed->size(), 1);
 
-    // Asked again: the printer's own margins shown, the move back to none.
+    // Asked again: the printer's own margins shown, no offset, the boxes empty.
     QVERIFY(window.isVisible());
     QCOMPARE(fixture.info.asked, 2);
-    QVERIFY(fixture.text("printerText").contains(QStringLiteral("margins 0.25 in left, 0.5 in top")));
-    QCOMPARE(fixture.down()->value(), 0.0);
-    QVERIFY(fixture.text("resultText").contains(QStringLiteral("left 18 pt, top 36 pt")));
+    QCOMPARE(fixture.text("printerText"),
+             QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per "
+                            "inch"));
+    QVERIFY(fixture.right()->text().isEmpty() && fixture.below()->text().isEmpty());
+    QCOMPARE(fixture.text("rightExpected"), QStringLiteral("expected 4.4 mm"));
 
-    // A reset that fails says so and changes nothing shown.
+    // A reset that fails says so and puts back what was kept.
+    fixture.offsets.kept.insert(printer, QPointF(1, 1));
     fixture.info.outcome = {OptionsOutcome::Status::NoServer, {}, {}, {}};
     fixture.resetButton()->click();
     QCOMPARE(fixture.boxes.shown.size(), 1);
@@ -253,36 +386,43 @@ void LineUpTest::printerThatCannotBeLinedUpOffersNothingToSave()
     QVERIFY2(fixture.text("guideText").startsWith(guide), qPrintable(fixture.text("guideText")));
     QVERIFY(!fixture.saveButton()->isVisible());
     QVERIFY(!fixture.resetButton()->isVisible());
-    QVERIFY(!fixture.down()->isVisible() && !fixture.right()->isVisible());
+    QVERIFY(!fixture.right()->isVisible() && !fixture.below()->isVisible() && !fixture.label()->isVisible());
     QCOMPARE(fixture.cancelButton()->text(), QStringLiteral("Close"));
     fixture.cancelButton()->click();
     QVERIFY(!window.isVisible());
     QVERIFY(fixture.info.offsets.isEmpty());
+    QCOMPARE(fixture.offsets.saves, 0);
 }
 
-void LineUpTest::cancelChangesNothing()
+void LineUpTest::cancelAndEscapeChangeNothing()
 {
-    LineUpFixture fixture;
-    LineUp& window = fixture.open();
-    fixture.right()->setValue(-3.0);
-    fixture.down()->setValue(-6.35);
-    fixture.cancelButton()->click();
-    QVERIFY(!window.isVisible());
-    QCOMPARE(window.result(), int(QDialog::Rejected));
-    QVERIFY(fixture.info.offsets.isEmpty());
-    QCOMPARE(fixture.changed->size(), 0);
-    QVERIFY(fixture.boxes.shown.isEmpty());
+    for (const bool escape : {false, true}) {
+        LineUpFixture fixture;
+        LineUp& window = fixture.open();
+        fixture.type(QStringLiteral("6"), QStringLiteral("24"));
+        if (escape) {
+            QTest::keyClick(fixture.right(), Qt::Key_Escape);
+        } else {
+            fixture.cancelButton()->click();
+        }
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QVERIFY(fixture.info.offsets.isEmpty());
+        QCOMPARE(fixture.offsets.saves, 0);
+        QCOMPARE(fixture.changed->size(), 0);
+        QVERIFY(fixture.boxes.shown.isEmpty());
+    }
 }
 
 // Offscreen pictures of the window to look at: a printer that can be lined
-// up, with a move typed in, and a raw queue. Saved only when
+// up, with a measurement typed in, and a raw queue. Saved only when
 // QUILLET_SCREENSHOTS names a folder.
 void LineUpTest::looksTidy()
 {
     const QString folder = qEnvironmentVariable("QUILLET_SCREENSHOTS");
     LineUpFixture fixture;
     LineUp& window = fixture.open();
-    fixture.down()->setValue(-6.35);
+    fixture.type(QStringLiteral("7.4"), QStringLiteral("25.5"));
     QVERIFY(window.grab().width() > 0);
     if (!folder.isEmpty()) {
         QVERIFY(window.grab().save(folder + QStringLiteral("/lineup.png")));

@@ -1,16 +1,18 @@
 // The Preview opened from the window's Sheet menu: it shows the chosen
-// label's page where the printer puts it, follows the job as it is edited,
-// and its Print is the window's Print.
+// label's page where the printer puts it (its own offset included), follows
+// the job as it is edited, and its Print is the window's Print, for the
+// printer it shows: asked again first, and when that changed, shown and not
+// printed.
 
 #include "composer/entrylist.h"
 #include "composer/preview.h"
 #include "sheet/alignmentpage.h"
+#include "sheet/distance.h"
 #include "sheet/labels.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
 
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,15 +24,17 @@ using namespace quillet::testing;
 
 namespace {
 
-QString fitLine(const Preview& preview)
+QString readOut(const Preview& preview, QLatin1String name)
 {
     for (const QLabel* label : preview.findChildren<QLabel*>()) {
-        if (label->accessibleName() == QLatin1String("Fit")) {
+        if (label->accessibleName() == name) {
             return label->text();
         }
     }
     return {};
 }
+
+QString fitLine(const Preview& preview) { return readOut(preview, QLatin1String("Fit")); }
 
 Preview* open(Main& window)
 {
@@ -50,6 +54,8 @@ private slots:
     void showsWhetherTheChosenLabelFits();
     void followsTheJob();
     void printIsTheWindowsPrint();
+    void printerChangedSinceShownIsShownNotPrinted();
+    void showsThePrintersOffset();
     void alignmentPageGoesTheLabelsWay();
     void lineUpMovesThePreview();
 };
@@ -125,6 +131,7 @@ void PreviewWindowTest::printIsTheWindowsPrint()
     Preview* preview = open(window);
     const LabelJob job = window.labelJob();
     preview->findChild<QPushButton*>(QStringLiteral("printButton"))->click();
+    QCOMPARE(fixture.printerInfo.asked, 2);  // when shown, and again before printing
     QCOMPARE(fixture.boxes.shown.size(), 2); // the checklist and the question, as from the window
     QCOMPARE(fixture.boxes.shown.at(1).text, QStringLiteral("You are about to print on the MIDDLE CENTER label"));
     QCOMPARE(fixture.printer.jobs.size(), 1);
@@ -134,25 +141,75 @@ void PreviewWindowTest::printIsTheWindowsPrint()
     QCOMPARE(preview->scene().chosen.index(), 5);
 }
 
-void PreviewWindowTest::alignmentPageGoesTheLabelsWay()
+void PreviewWindowTest::printerChangedSinceShownIsShownNotPrinted()
 {
     WindowFixture fixture;
     Main& window = fixture.open();
+    window.ndisk->setText(QStringLiteral("SAME"));
+    Preview* preview = open(window);
+    auto* print = preview->findChild<QPushButton*>(QStringLiteral("printButton"));
+
+    // Another default printer since the Preview was shown: it is shown, and
+    // nothing is asked or printed.
+    fixture.printerInfo.geometry.printer = QStringLiteral("Other-PDF");
+    print->click();
+    QCOMPARE(fixture.printerInfo.asked, 2);
+    QVERIFY(fixture.printer.jobs.isEmpty());
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    QCOMPARE(preview->scene().printer->printer, QStringLiteral("Other-PDF"));
+    QVERIFY(readOut(*preview, QLatin1String("Printer")).startsWith(QStringLiteral("Other-PDF · ")));
+
+    // The same printer lined up meanwhile moves the page: shown, not printed.
+    fixture.printerOffsets.kept.insert(QStringLiteral("Other-PDF"), QPointF(8.5, 0));
+    print->click();
+    QVERIFY(fixture.printer.jobs.isEmpty());
+    QCOMPARE(preview->scene().printer->offset, QPointF(8.5, 0));
+
+    // Pressed again with nothing changed: printed as the window prints.
+    print->click();
+    QCOMPARE(fixture.printerInfo.asked, 4);
+    QCOMPARE(fixture.printer.jobs.size(), 1);
+    QCOMPARE(fixture.boxes.shown.size(), 2);
+}
+
+void PreviewWindowTest::showsThePrintersOffset()
+{
+    WindowFixture fixture;
+    fixture.printerOffsets.kept.insert(QStringLiteral("Labels-PDF"), QPointF(1.5, 2.0) * pointsPerMillimetre);
+    Main& window = fixture.open();
+    Preview* preview = open(window);
+    QCOMPARE(preview->scene().printer->offset, QPointF(1.5, 2.0) * pointsPerMillimetre);
+    QCOMPARE(readOut(*preview, QLatin1String("Printer")),
+             QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch "
+                            "· lined up: 1.5 mm right, 2.0 mm down"));
+}
+
+void PreviewWindowTest::alignmentPageGoesTheLabelsWay()
+{
+    WindowFixture fixture;
+    fixture.printerOffsets.kept.insert(QStringLiteral("Labels-PDF"), QPointF(-3, 4));
+    Main& window = fixture.open();
     window.mnualign->trigger();
-    // The checklist, then the page: no question, and the sheet is untouched.
+    // Where the printer puts the page asked first; then the checklist, then
+    // the page, saying where the marks sit on that printer: no question, and
+    // the sheet is untouched.
+    QCOMPARE(fixture.printerInfo.asked, 1);
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("Quillet is about to print.")));
     QCOMPARE(fixture.printer.jobs.size(), 1);
     QCOMPARE(fixture.printer.jobs.first().title, QStringLiteral("Quillet alignment page"));
-    QCOMPARE(fixture.printer.jobs.first().document, labelDocument(alignmentPage()));
+    PrinterGeometry linedUp = fixture.printerInfo.geometry;
+    linedUp.offset = QPointF(-3, 4);
+    QCOMPARE(fixture.printer.jobs.first().document, labelDocument(alignmentPage(linedUp)));
+    QVERIFY(fixture.printer.jobs.first().document.contains("3.4 mm right and"));
     QCOMPARE(fixture.sheet.saves, 0);
 
-    // A fault is told as for a label.
+    // A fault is told as for a label, naming the alignment page.
     fixture.printer.outcome.status = PrintOutcome::Status::NotAccepting;
     window.mnualign->trigger();
     QCOMPARE(fixture.boxes.shown.size(), 3);
     QVERIFY(fixture.boxes.shown.last().text.startsWith(
-        QStringLiteral("The label was not printed: the printer labels is not accepting jobs.")));
+        QStringLiteral("The alignment page was not printed: the printer labels is not accepting jobs.")));
     QVERIFY(window.cmdreset->isVisibleTo(&window));
     QVERIFY(window.mnualign->isEnabled());
 }
@@ -175,13 +232,18 @@ void PreviewWindowTest::lineUpMovesThePreview()
     QCOMPARE(lineUp->windowTitle(), QStringLiteral("Line Up the Printer"));
     auto* save = lineUp->findChild<QPushButton*>(QStringLiteral("saveButton"));
     QTRY_VERIFY(save->isEnabled()); // once the printer has answered
-    lineUp->findChild<QDoubleSpinBox*>(QStringLiteral("downBox"))->setValue(-6.35);
+    // The top left mark measured 1 mm right of and 2 mm above where the page
+    // says (4.4 mm and 23.5 mm).
+    QTest::keyClicks(lineUp->findChild<QLineEdit*>(QStringLiteral("markRight")), QStringLiteral("5.4"));
+    QTest::keyClicks(lineUp->findChild<QLineEdit*>(QStringLiteral("markBelow")), QStringLiteral("21.5"));
     save->click();
     QCOMPARE(fixture.printerInfo.offsets.size(), 1);
     QCOMPARE(fixture.printerInfo.offsets.first().printer, QStringLiteral("Labels-PDF"));
     QCOMPARE(fixture.printerInfo.offsets.first().left, std::optional<int>(18));
-    QCOMPARE(fixture.printerInfo.offsets.first().top, std::optional<int>(18));
+    QCOMPARE(fixture.printerInfo.offsets.first().top, std::optional<int>(9));
+    QVERIFY(fixture.printerOffsets.kept.contains(QStringLiteral("Labels-PDF")));
     QVERIFY2(fitLine(*preview).startsWith(QStringLiteral("Fits:")), qPrintable(fitLine(*preview)));
+    QVERIFY(readOut(*preview, QLatin1String("Printer")).endsWith(QStringLiteral("lined up: 1.0 mm right, 2.0 mm up")));
 }
 
 QTEST_MAIN(PreviewWindowTest)

@@ -339,6 +339,49 @@ private slots:
         QCOMPARE(describe(path), onDisk);
     }
 
+    // Each printer's offset is kept by its name, an instance's apart from its
+    // printer's, beside what else the file keeps; none is (0, 0), and a
+    // printer forgotten has none again.
+    void printerOffsetsAreKeptByPrinter()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        SettingsFirstStartFlag().set(true);
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("Labels-PDF")), QPointF());
+        QVERIFY(SettingsPrinterOffsets().setOffset(QStringLiteral("Labels-PDF"), QPointF(8.5039, -5.6693)));
+        QVERIFY(SettingsPrinterOffsets().setOffset(QStringLiteral("Labels-PDF/draft"), QPointF(-1.5, 0)));
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("Labels-PDF")), QPointF(8.5039, -5.6693));
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("Labels-PDF/draft")), QPointF(-1.5, 0));
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("Other")), QPointF());
+        QVERIFY(SettingsPrinterOffsets().setOffset(QStringLiteral("Labels-PDF"), std::nullopt));
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("Labels-PDF")), QPointF());
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("Labels-PDF/draft")), QPointF(-1.5, 0));
+        QVERIFY(SettingsFirstStartFlag().isSet());
+        const QSettings file(settingsPath(config), QSettings::IniFormat);
+        QVERIFY(!file.contains(QStringLiteral("printerOffsets/Labels-PDF")));
+        QCOMPARE(file.value(QStringLiteral("instanceOffsets/Labels-PDF/draft")).toString(), QStringLiteral("-1.5 0"));
+    }
+
+    // What does not read as two numbers is no offset; a file that must not
+    // be written keeps what it had, and says so.
+    void printerOffsetsNotReadOrNotWritten()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        QVERIFY(QDir(config.path()).mkdir(QStringLiteral("Quillet")));
+        QVERIFY(writeFile(settingsPath(config),
+                          "[printerOffsets]\nwords=right down\none=1.5\nthree=1 2 3\ninfinite=inf 0\nlist=1, 2\n"
+                          "kept=2 3\n",
+                          true));
+        for (const char* printer : {"words", "one", "three", "infinite", "list"}) {
+            QCOMPARE(SettingsPrinterOffsets().offset(QString::fromLatin1(printer)), QPointF());
+        }
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("kept")), QPointF(2, 3));
+        QVERIFY(!SettingsPrinterOffsets().setOffset(QStringLiteral("kept"), QPointF(4, 5)));
+        QVERIFY(!SettingsPrinterOffsets().setOffset(QStringLiteral("kept"), std::nullopt));
+        QCOMPARE(SettingsPrinterOffsets().offset(QStringLiteral("kept")), QPointF(2, 3));
+    }
+
     // Two windows share the sheet: each change is made on what the other
     // kept, and each hears of the other's within a second.
     void twoWindowsShareOneSheet()

@@ -1,10 +1,12 @@
 // The alignment page: a corner mark at each label's first and last character
-// cell and the label's name in its middle, as plain text; and, with the sheet
-// model, each mark inside its label at the cell a label's text starts or ends
-// in, once the printer is lined up.
+// cell and the label's name in its middle, as plain text, and in each label
+// where its top-left mark should sit, for the printer it is printed on; and,
+// with the sheet model, each mark inside its label at the cell a label's text
+// starts or ends in, once the printer is lined up.
 
 #include "printing/labelpage.h"
 #include "sheet/alignmentpage.h"
+#include "sheet/distance.h"
 #include "sheet/labels.h"
 #include "sheet/sheetlayout.h"
 #include "tests/support/sheetpositions.h"
@@ -57,13 +59,18 @@ const PlacedCharacter* placedAt(const SheetLayout& layout, int line, int cell)
     return found == layout.characters.cend() ? nullptr : &*found;
 }
 
-PrinterGeometry letterWithMargins(double left, double top)
+PrinterGeometry letterWithMargins(double left, double top, QPointF offset = {})
 {
     PrinterGeometry geometry;
     geometry.printer = QStringLiteral("Labels-PDF");
     geometry.margins = QMarginsF(left, top, 18, 36);
+    geometry.offset = offset;
     return geometry;
 }
+
+// A page of marks and names only: the print server did not say where the
+// text lands.
+const PrinterGeometry notKnown = PrinterGeometry::unknownBecause(Unknown::NoServer);
 
 // A label filled to its first and last cells at the position button `index`.
 QStringList fullLabelPage(int index)
@@ -95,6 +102,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(PrinterGeometry)
+
 class AlignmentPageTest : public QObject {
     Q_OBJECT
 private slots:
@@ -102,6 +111,9 @@ private slots:
     void marksEachLabelsCorners_data();
     void marksEachLabelsCorners();
     void holdsNothingElse();
+    void saysWhereEachTopLeftMarkSits_data();
+    void saysWhereEachTopLeftMarkSits();
+    void everyLineKeepsInsideItsLabels();
     void printedAsOneJobLikeALabel();
     void marksLandInTheirLabelsOnceLinedUp_data();
     void marksLandInTheirLabelsOnceLinedUp();
@@ -119,7 +131,7 @@ void AlignmentPageTest::marksEachLabelsCorners()
 {
     QFETCH(int, index);
     const ExpectedMarks& marks = expectedMarks.at(static_cast<std::size_t>(index));
-    const QStringList page = alignmentPage();
+    const QStringList page = alignmentPage(letterWithMargins(18, 18));
 
     // The first cell's corner opens right and down, the last's left and up.
     QCOMPARE(at(page, marks.firstLine, marks.firstCell), QLatin1Char('+'));
@@ -141,7 +153,7 @@ void AlignmentPageTest::marksEachLabelsCorners()
 
 void AlignmentPageTest::holdsNothingElse()
 {
-    const QStringList page = alignmentPage();
+    const QStringList page = alignmentPage(notKnown);
     QCOMPARE(page.size(), 53); // the bottom labels' line 39 + 14, as their label pages
     qsizetype printed = 0;
     for (const QString& line : page) {
@@ -156,13 +168,89 @@ void AlignmentPageTest::holdsNothingElse()
     QCOMPARE(printed, expected);
 }
 
+void AlignmentPageTest::saysWhereEachTopLeftMarkSits_data()
+{
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("across");
+    QTest::addColumn<QString>("down");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    // The run command's printer: 18 pt left and top. The top left cell starts
+    // 9 pt right of its label and the + crosses half a 7.2 pt cell in, 12.6
+    // pt; 42 pt down and 0.546 of a 12 pt line, 48.55 pt. The centre column's
+    // cells start 5.4 pt from their labels, the right one's 9 pt.
+    const PrinterGeometry run = letterWithMargins(18, 18);
+    QTest::newRow("TOP LEFT: 4.4 mm right, 17.1 mm down")
+        << run << 0 << english << QStringLiteral("4.4 mm right and") << QStringLiteral("17.1 mm down from");
+    QTest::newRow("MIDDLE CENTER: 3.2 mm right")
+        << run << 4 << english << QStringLiteral("3.2 mm right and") << QStringLiteral("17.1 mm down from");
+    QTest::newRow("BOTTOM RIGHT: 4.4 mm right")
+        << run << 8 << english << QStringLiteral("4.4 mm right and") << QStringLiteral("17.1 mm down from");
+    QTest::newRow("in German decimals") << run << 0 << QLocale(QLocale::German, QLocale::Germany)
+                                        << QStringLiteral("4,4 mm right and") << QStringLiteral("17,1 mm down from");
+    // An offset of 15.6 pt left and 60.55 pt up puts the mark 3 pt left of
+    // the corner and 12 pt above it.
+    QTest::newRow("an offset in force: left and up, in words")
+        << letterWithMargins(18, 18, {-15.6, -60.552}) << 0 << english << QStringLiteral("1.1 mm left and")
+        << QStringLiteral("4.2 mm up from");
+}
+
+void AlignmentPageTest::saysWhereEachTopLeftMarkSits()
+{
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(int, index);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, across);
+    QFETCH(QString, down);
+    const QStringList page = alignmentPage(geometry, locale);
+    const ExpectedPosition& position = expectedPosition(index);
+    const auto words = [&](int below) { return page.at(position.line + below).mid(position.column + 2, 23).trimmed(); };
+    QCOMPARE(words(4), QStringLiteral("The + above should sit"));
+    QCOMPARE(words(5), across);
+    QCOMPARE(words(6), down);
+    QCOMPARE(words(7), QStringLiteral("the corner of the label"));
+    QCOMPARE(at(page, position.line + 4, position.column + 1), QLatin1Char(' '));
+
+    // The words name the distance the model gives.
+    const std::optional<QPointF> mark = markFromCorner(geometry, Label::ofButton(index).value());
+    QVERIFY(mark.has_value());
+    QCOMPARE(rightward(mark->x(), locale) + QStringLiteral(" and"), across);
+    QVERIFY(!markFromCorner(notKnown, Label::ofButton(index).value()).has_value());
+}
+
+void AlignmentPageTest::everyLineKeepsInsideItsLabels()
+{
+    // Nothing but the marks, names and words, each inside its label's 25
+    // cells: nothing between the labels, nothing past the last.
+    for (const PrinterGeometry& geometry : {letterWithMargins(18, 18), letterWithMargins(18, 36, {-40, -100})}) {
+        const QStringList page = alignmentPage(geometry, QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(page.size(), 53);
+        for (int line = 0; line < page.size(); ++line) {
+            const QString& text = page.at(line);
+            QVERIFY2(!text.endsWith(QLatin1Char(' ')), qPrintable(text));
+            for (int cell = 0; cell < text.size(); ++cell) {
+                if (text.at(cell) == QLatin1Char(' ')) {
+                    continue;
+                }
+                const bool inLabel =
+                    std::any_of(expectedPositions.cbegin(), expectedPositions.cend(), [&](const ExpectedPosition& p) {
+                        return cell >= p.column && cell < p.column + 25 && line >= p.line + 2 && line <= p.line + 13;
+                    });
+                QVERIFY2(inLabel, qPrintable(QStringLiteral("line %1 cell %2: %3").arg(line).arg(cell).arg(text)));
+            }
+        }
+    }
+}
+
 void AlignmentPageTest::printedAsOneJobLikeALabel()
 {
     RecordingPrinter printer;
-    const PrintOutcome outcome = printAlignmentPage(printer);
+    const PrinterGeometry geometry = letterWithMargins(18, 18);
+    const PrintOutcome outcome = printAlignmentPage(printer, geometry);
     QCOMPARE(printer.jobs, 1);
     QCOMPARE(printer.title, QStringLiteral("Quillet alignment page"));
-    QCOMPARE(printer.document, labelDocument(alignmentPage()));
+    QCOMPARE(printer.document, labelDocument(alignmentPage(geometry)));
     QVERIFY(printer.document.endsWith("--+\n"));
     QCOMPARE(outcome.jobId, 7);
 }
@@ -191,7 +279,7 @@ void AlignmentPageTest::marksLandInTheirLabelsOnceLinedUp()
 
     // The model judges one label at a time; the page's cells are the same
     // whichever it is asked about, so each mark is checked against its own.
-    const SheetLayout layout = layOutOnSheet(alignmentPage(), geometry, *Label::fromIndex(0));
+    const SheetLayout layout = layOutOnSheet(alignmentPage(geometry), geometry, *Label::fromIndex(0));
     QVERIFY(std::all_of(layout.characters.cbegin(), layout.characters.cend(),
                         [](const PlacedCharacter& c) { return c.offPaper == OffPaper::No && c.page == 0; }));
     const PlacedCharacter* first = placedAt(layout, marks.firstLine, marks.firstCell);

@@ -1,11 +1,15 @@
-// Lining the printer up, as pure functions: the move read off the alignment
-// page becomes whole-point margins (the right one giving up what the left one
-// gains), a move that would leave the alignment page off the paper is refused
-// and says why, each state that keeps a printer from being lined up is worded
-// for the Fit line and the guide alike, and each outcome of saving is worded.
+// Lining the printer up, as pure functions: what the user measured on the
+// alignment page becomes the printer's own offset and the whole-point
+// margins that put a full label inside all nine labels, within what the
+// printer reaches; a measurement no margins can serve is refused, naming the
+// side; a distance is read from what is typed in either decimal sign; each
+// state that keeps a printer from being lined up is worded for the Fit line
+// and the guide alike, and each outcome of saving is worded.
 
+#include "printing/labelpage.h"
 #include "sheet/lineupplan.h"
 #include "sheet/sheetlayout.h"
+#include "tests/support/fulllabel.h"
 #include "tests/support/warnings.h"
 
 #include <QTest>
@@ -14,7 +18,8 @@ using namespace quillet;
 
 namespace {
 
-// The private PDF queue's: Letter, 0.25 in left and right, 0.5 in top and bottom, 10 cpi, 6 lpi.
+// The private PDF queue's: Letter, 0.25 in left and right, 0.5 in top and
+// bottom, 10 cpi, 6 lpi; its printable area the same as its margins.
 PrinterGeometry pdfQueue(QMarginsF margins = {18, 36, 18, 36})
 {
     PrinterGeometry geometry;
@@ -23,13 +28,52 @@ PrinterGeometry pdfQueue(QMarginsF margins = {18, 36, 18, 36})
     return geometry;
 }
 
+// A printer that prints to the paper's edges.
+PrinterGeometry edgeToEdge(QMarginsF margins = {18, 36, 18, 36})
+{
+    PrinterGeometry geometry = pdfQueue(margins);
+    geometry.printable = {};
+    return geometry;
+}
+
+PrinterGeometry withPitch(double cpi, double lpi)
+{
+    PrinterGeometry geometry = pdfQueue();
+    geometry.cpi = cpi;
+    geometry.lpi = lpi;
+    return geometry;
+}
+
+PrinterGeometry withOffset(PrinterGeometry geometry, double rightMm, double downMm)
+{
+    geometry.offset = QPointF(rightMm, downMm) * pointsPerMillimetre;
+    return geometry;
+}
+
 PrinterGeometry unknown(Unknown why, QString printer = QStringLiteral("Labels-PDF"))
 {
     return PrinterGeometry::unknownBecause(why, printer);
 }
 
-const QString cannotMove = QStringLiteral("The print cannot be moved that far: ");
-const QString smallerMove = QStringLiteral("\r\nCheck the distance on the alignment page and try a smaller move.");
+const Label topLeft = *Label::fromIndex(0);
+const Label middleCentre = *Label::fromIndex(4);
+
+// Where the PDF queue at 18 pt left and 36 pt top puts the top-left mark's
+// cross, written out: the top left label's cell starts 9 pt right of its
+// corner and the cross lies half a cell of 7.2 pt in; it lies 60 pt plus
+// 0.546 of a 12 pt line down. The middle centre label's cell starts 5.4 pt
+// right of its corner (cell 27 at 212.4 pt, the label at 207).
+constexpr double topLeftRightMm = 12.6 / pointsPerMillimetre;     // 4.445
+constexpr double topLeftBelowMm = 66.552 / pointsPerMillimetre;   // 23.478
+constexpr double middleCentreRightMm = 9.0 / pointsPerMillimetre; // 3.175
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+const QLocale german(QLocale::German, QLocale::Germany);
+
+const QString cannot = QStringLiteral("The printer cannot be lined up for this measurement: ");
+const QString checkTopLeft =
+    QStringLiteral("\r\nCheck what you measured on the TOP LEFT label: from its corner to where the + at its top left "
+                   "crosses.");
 const QString notSaved =
     QStringLiteral("Where the printer puts the page was not changed: your printer options could not be saved.\r\n");
 const QString asTheyWere = QStringLiteral("\r\nThey are as they were. Make the file writable, then save again.");
@@ -39,125 +83,262 @@ const QString openAgain = QStringLiteral(", then open Line Up the Printer again.
 
 Q_DECLARE_METATYPE(PrinterGeometry)
 Q_DECLARE_METATYPE(OptionsOutcome)
+Q_DECLARE_METATYPE(PageMargins)
+Q_DECLARE_METATYPE(Label)
 
 class LineUpPlanTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { testing::failOnStrayWarnings(); }
-    void moveBecomesWholePointMargins_data();
-    void moveBecomesWholePointMargins();
-    void moveThatLeavesTheAlignmentPageIsRefused_data();
-    void moveThatLeavesTheAlignmentPageIsRefused();
+    void measurementBecomesOffsetAndMargins_data();
+    void measurementBecomesOffsetAndMargins();
+    void everyPlanPutsAFullLabelInsideAllNine();
+    void measurementNoMarginsServeIsRefused_data();
+    void measurementNoMarginsServeIsRefused();
+    void saveIsWordedInMillimetresAndInches();
+    void typedDistancesAreReadOrTold_data();
+    void typedDistancesAreReadOrTold();
     void eachStateIsWordedForTheFitLineAndTheGuide_data();
     void eachStateIsWordedForTheFitLineAndTheGuide();
     void savingOutcomesAreWorded_data();
     void savingOutcomesAreWorded();
 };
 
-void LineUpPlanTest::moveBecomesWholePointMargins_data()
-{
-    QTest::addColumn<double>("left");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<double>("right"); // mm
-    QTest::addColumn<double>("down");
-    QTest::addColumn<PageMargins>("margins");
-    QTest::addColumn<QString>("now"); // the margins before, as the sentence gives them
-    QTest::newRow("a quarter inch up: top 36 pt to 18")
-        << 18.0 << 36.0 << 0.0 << -6.35 << PageMargins{18, 18, 18} << QStringLiteral("18 pt, 36 pt, 18 pt");
-    QTest::newRow("a millimetre down is 2.83 pt: 38.83 rounds up to 39")
-        << 18.0 << 36.0 << 0.0 << 1.0 << PageMargins{18, 39, 18} << QStringLiteral("18 pt, 36 pt, 18 pt");
-    QTest::newRow("half a millimetre down is 1.42 pt: 19.42 rounds down to 19")
-        << 18.0 << 18.0 << 0.0 << 0.5 << PageMargins{18, 19, 18} << QStringLiteral("18 pt, 18 pt, 18 pt");
-    QTest::newRow("1.5 mm left is 4.25 pt: 13.75 rounds up to 14, the right margin gains as much")
-        << 18.0 << 18.0 << -1.5 << 0.0 << PageMargins{14, 18, 22} << QStringLiteral("18 pt, 18 pt, 18 pt");
-    QTest::newRow("2 mm right is 5.67 pt: the right margin gives it up, a line keeps its 80 cells")
-        << 18.0 << 18.0 << 2.0 << 0.0 << PageMargins{24, 18, 12} << QStringLiteral("18 pt, 18 pt, 18 pt");
-    QTest::newRow("from margins of a fraction: the sum is rounded, the margins now to a tenth")
-        << 14.17 << 14.17 << 0.0 << 1.5 << PageMargins{14, 18, 18} << QStringLiteral("14.2 pt, 14.2 pt, 18 pt");
-    QTest::newRow("no move saves the margins as they are")
-        << 18.0 << 36.0 << 0.0 << 0.0 << PageMargins{18, 36, 18} << QStringLiteral("18 pt, 36 pt, 18 pt");
-}
-
-void LineUpPlanTest::moveBecomesWholePointMargins()
-{
-    QFETCH(double, left);
-    QFETCH(double, top);
-    QFETCH(double, right);
-    QFETCH(double, down);
-    QFETCH(PageMargins, margins);
-    QFETCH(QString, now);
-    const PrinterGeometry geometry = pdfQueue({left, top, 18, 36});
-    const PageMargins moved = lineUpMargins(geometry, right, down);
-    QCOMPARE(moved, margins);
-    QCOMPARE(
-        newMarginsSentence(geometry, moved),
-        QStringLiteral("Save sets the margins to left %1 pt, top %2 pt, right %3 pt (from %4 now), in whole points "
-                       "as the printer reads them.")
-            .arg(margins.left)
-            .arg(margins.top)
-            .arg(margins.right)
-            .arg(now));
-    QVERIFY(lineUpRefusal(geometry, moved).isEmpty());
-}
-
-void LineUpPlanTest::moveThatLeavesTheAlignmentPageIsRefused_data()
+void LineUpPlanTest::measurementBecomesOffsetAndMargins_data()
 {
     QTest::addColumn<PrinterGeometry>("geometry");
-    QTest::addColumn<double>("right"); // mm
-    QTest::addColumn<double>("down");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("a move that keeps the page on the paper: nothing to refuse")
-        << pdfQueue() << 2.0 << 1.0 << QString();
-    QTest::newRow("left margin below 0")
-        << pdfQueue() << -7.0 << 0.0
-        << cannotMove + QStringLiteral("the left margin would be -2 pt, left of the paper's edge.") + smallerMove;
-    QTest::newRow("top margin below 0")
-        << pdfQueue() << 0.0 << -13.0
-        << cannotMove + QStringLiteral("the top margin would be -1 pt, above the paper's edge.") + smallerMove;
-    // 7 mm is 19.8 pt: more than the 18 pt right margin can give up.
-    QTest::newRow("right margin below 0")
-        << pdfQueue() << 7.0 << 0.0
-        << cannotMove + QStringLiteral("the right margin would be -2 pt, right of the paper's edge.") + smallerMove;
-    // 30 mm is 85 pt: from a top margin of 121 the 53 lines end 1 pt below
-    // the printer's bottom margin at 756.
-    QTest::newRow("the bottom-right label onto a second page")
-        << pdfQueue() << 0.0 << 30.0
-        << cannotMove
-               + QStringLiteral("the BOTTOM RIGHT label's last line would fall 0.01 in (0.4 mm) below the printer's "
-                                "bottom margin, onto a second page.")
-               + smallerMove;
-    // 70 cells a line at a 90 pt right margin, where the alignment page needs
-    // 80: the move keeps that width, so only a lower right margin makes room.
-    QTest::newRow("lines narrower than the page's: lower the printer's right margin first")
-        << pdfQueue({18, 36, 90, 36}) << 2.0 << 0.0
-        << cannotMove
-               + QStringLiteral("the BOTTOM RIGHT label's lines would run 1.00 in (25.4 mm) past the printer's right "
-                                "margin.\r\nTo move the print right, first lower the printer's right margin (lpoptions "
-                                "-p Labels-PDF -o page-right=18), or try a smaller move.");
-    QTest::newRow("lines too narrow even with no right margin: a smaller move")
-        << pdfQueue({100, 36, 18, 36}) << 0.0 << 0.0
-        << cannotMove
-               + QStringLiteral("the BOTTOM RIGHT label's lines would run 1.14 in (28.9 mm) past the printer's right "
-                                "margin.")
-               + smallerMove;
-    // A bottom margin below 0 keeps the lines on the first page, past the paper's edge.
-    QTest::newRow("past the paper's bottom edge")
-        << pdfQueue({18, 36, 18, -100}) << 0.0 << 50.0
-        << cannotMove
-               + QStringLiteral("the BOTTOM RIGHT label's text would reach 0.31 in (7.8 mm) beyond the edge of the "
-                                "paper.")
-               + smallerMove;
-    QTest::newRow("margins that leave no room to print")
-        << pdfQueue({306, 36, 306, 36}) << 0.0 << 0.0
-        << cannotMove + QStringLiteral("those margins leave no room to print.") + smallerMove;
+    QTest::addColumn<Label>("label");
+    QTest::addColumn<double>("rightMm"); // measured
+    QTest::addColumn<double>("belowMm");
+    QTest::addColumn<QPointF>("offsetMm"); // shown by it
+    QTest::addColumn<PageMargins>("margins");
+    // The PDF queue reaches 18 pt from either side, where 80 cells just fit:
+    // its left margin stays. The nine labels leave 27 pt above and below a
+    // full label's twelve lines, from a top margin of 3 pt.
+    QTest::newRow("the mark where the page says: no offset, the rows centred")
+        << pdfQueue() << topLeft << topLeftRightMm << topLeftBelowMm << QPointF(0, 0) << PageMargins{18, 3, 18};
+    QTest::newRow("3 mm right and 2 mm low: that offset; 3 - 5.67 pt rounds to a top margin of -3")
+        << pdfQueue() << topLeft << topLeftRightMm + 3 << topLeftBelowMm + 2 << QPointF(3, 2)
+        << PageMargins{18, -3, 18};
+    QTest::newRow("the same measured on the middle centre label: the same offset")
+        << pdfQueue() << middleCentre << middleCentreRightMm + 3 << topLeftBelowMm + 2 << QPointF(3, 2)
+        << PageMargins{18, -3, 18};
+    QTest::newRow("an offset in force: what is measured adds to it")
+        << withOffset(pdfQueue(), 1, 1) << topLeft << topLeftRightMm + 3 << topLeftBelowMm + 2 << QPointF(3, 2)
+        << PageMargins{18, -3, 18};
+    QTest::newRow("room either side: the columns centred at 19.8 pt, the right margin giving up the 2 pt")
+        << edgeToEdge() << topLeft << topLeftRightMm << topLeftBelowMm << QPointF(0, 0) << PageMargins{20, 3, 16};
+    QTest::newRow("a page 9.5 mm right: a left margin of exactly 0, the right one 36")
+        << edgeToEdge() << topLeft << topLeftRightMm + 9.525 << topLeftBelowMm << QPointF(9.525, 0)
+        << PageMargins{0, 3, 36};
+    QTest::newRow("a line narrower than the right labels need: the right margin lowered to hold 80 cells")
+        << edgeToEdge({18, 36, 90, 36}) << topLeft << topLeftRightMm << topLeftBelowMm << QPointF(0, 0)
+        << PageMargins{20, 3, 16};
+    QTest::newRow("margins of a fraction: the right one keeps the line's width, rounded")
+        << edgeToEdge({14.17, 14.17, 14.17, 36}) << topLeft << topLeftRightMm - 3.83 / pointsPerMillimetre
+        << topLeftBelowMm - 21.83 / pointsPerMillimetre << QPointF(0, 0) << PageMargins{20, 3, 8};
 }
 
-void LineUpPlanTest::moveThatLeavesTheAlignmentPageIsRefused()
+void LineUpPlanTest::measurementBecomesOffsetAndMargins()
 {
     QFETCH(PrinterGeometry, geometry);
-    QFETCH(double, right);
-    QFETCH(double, down);
-    QTEST(lineUpRefusal(geometry, lineUpMargins(geometry, right, down)), "why");
+    QFETCH(Label, label);
+    QFETCH(double, rightMm);
+    QFETCH(double, belowMm);
+    QFETCH(QPointF, offsetMm);
+    QFETCH(PageMargins, margins);
+    const LineUpPlan plan = planLineUp(geometry, {label, rightMm, belowMm});
+    QVERIFY2(!plan.refused, qPrintable(planRefusal(geometry, plan, label, english)));
+    QVERIFY2(std::abs(plan.offset.x() / pointsPerMillimetre - offsetMm.x()) < 0.01
+                 && std::abs(plan.offset.y() / pointsPerMillimetre - offsetMm.y()) < 0.01,
+             qPrintable(QStringLiteral("offset %1, %2 mm")
+                            .arg(plan.offset.x() / pointsPerMillimetre)
+                            .arg(plan.offset.y() / pointsPerMillimetre)));
+    QCOMPARE(plan.margins, margins);
+}
+
+// Whatever the offset, a plan that is not refused puts every cell of a full
+// label inside its label in all nine places, as the sheet model lays it out,
+// and every cell where the filter sets it inside what the printer reaches.
+void LineUpPlanTest::everyPlanPutsAFullLabelInsideAllNine()
+{
+    int planned = 0;
+    int refused = 0;
+    for (const PrinterGeometry& printer : {pdfQueue(), edgeToEdge(), withPitch(10, 6.5)}) {
+        for (double right = -12.0; right <= 12.0; right += 1.5) {
+            for (double below = -30.0; below <= 30.0; below += 2.5) {
+                const LineUpPlan plan = planLineUp(printer, {topLeft, topLeftRightMm + right, topLeftBelowMm + below});
+                if (plan.refused) {
+                    ++refused;
+                    continue;
+                }
+                ++planned;
+                PrinterGeometry lined = printer;
+                lined.offset = plan.offset;
+                lined.margins =
+                    QMarginsF(plan.margins.left, plan.margins.top, plan.margins.right, printer.margins.bottom());
+                const QRectF reach = QRectF(QPointF(0, 0), printer.paper)
+                                         .adjusted(printer.printable.left(), printer.printable.top(),
+                                                   -printer.printable.right(), -printer.printable.bottom());
+                for (const Label label : Label::all()) {
+                    const SheetLayout layout = layOutOnSheet(
+                        labelPage(testing::fullLabel(label.pageColumn(), label.pageLine())), lined, label);
+                    QVERIFY2(layout.fit.verdict == Fit::Fits, qPrintable(QStringLiteral("%1 mm right, %2 mm below: %3")
+                                                                             .arg(right)
+                                                                             .arg(below)
+                                                                             .arg(fitSentence(layout.fit, lined))));
+                    for (const PlacedCharacter& placed : layout.characters) {
+                        if (placed.character != QLatin1Char(' ')) {
+                            const QRectF set = placed.cell.translated(-plan.offset);
+                            QVERIFY2(set.left() > reach.left() - 1e-6 && set.top() > reach.top() - 1e-6
+                                         && set.right() < reach.right() + 1e-6 && set.bottom() < reach.bottom() + 1e-6,
+                                     qPrintable(QStringLiteral("%1 mm right, %2 mm below: a cell beyond the reach")
+                                                    .arg(right)
+                                                    .arg(below)));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Both kinds met: the grid reaches past what the printers can serve.
+    QVERIFY2(planned > 100 && refused > 100,
+             qPrintable(QStringLiteral("%1 planned, %2 refused").arg(planned).arg(refused)));
+}
+
+void LineUpPlanTest::measurementNoMarginsServeIsRefused_data()
+{
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<double>("rightMm"); // of the top left label's mark
+    QTest::addColumn<double>("belowMm");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a left margin of exactly 0: nothing to refuse")
+        << edgeToEdge() << topLeftRightMm + 9.525 << topLeftBelowMm << english << QString();
+    // The page 10.1 mm left wants a left margin of 47 pt; at more than 18
+    // the right labels' lines run past what the printer reaches.
+    QTest::newRow("a page far left: the right labels' text past the printer's right edge")
+        << pdfQueue() << topLeftRightMm - 10.105 << topLeftBelowMm << english
+        << cannot
+               + QStringLiteral("the labels on the right would need their text 8.2 mm (0.32 in) further right than "
+                                "the printer prints.")
+               + checkTopLeft;
+    QTest::newRow("the same in German decimals")
+        << pdfQueue() << topLeftRightMm - 10.105 << topLeftBelowMm << german
+        << cannot
+               + QStringLiteral("the labels on the right would need their text 8,2 mm (0,32 in) further right than "
+                                "the printer prints.")
+               + checkTopLeft;
+    QTest::newRow("a page far right: the left labels' text past the printer's left edge")
+        << pdfQueue() << topLeftRightMm + 10.075 << topLeftBelowMm << english
+        << cannot
+               + QStringLiteral("the labels on the left would need their text 6.9 mm (0.27 in) further left than the "
+                                "printer prints.")
+               + checkTopLeft;
+    QTest::newRow("a page far down: the top labels' text above what the printer prints")
+        << pdfQueue() << topLeftRightMm << topLeftBelowMm + 25.25 << english
+        << cannot
+               + QStringLiteral("the top labels would need their text 6.2 mm (0.24 in) higher than the printer "
+                                "prints.")
+               + checkTopLeft;
+    QTest::newRow("a page far up, above a 100 pt bottom margin: the bottom labels onto a second page")
+        << pdfQueue({18, 36, 18, 100}) << topLeftRightMm << topLeftBelowMm - 30 << english
+        << cannot
+               + QStringLiteral("the bottom labels would need their text 1.8 mm (0.07 in) lower than the printer "
+                                "prints on one page.")
+               + checkTopLeft;
+    QTest::newRow("12 characters per inch: no margins serve all three columns")
+        << withPitch(12, 6) << topLeftRightMm << topLeftBelowMm << english
+        << QStringLiteral("The printer cannot be lined up: at 12 characters per inch no margins put the text of all "
+                          "three columns of labels inside them.\r\nThe sheet's labels are 27 and 28 characters apart "
+                          "at 10 characters per inch. Print at 10 (lpoptions -p Labels-PDF -o cpi=10), then line the "
+                          "printer up again.");
+    QTest::newRow("8 lines per inch: no margins serve all three rows")
+        << withPitch(10, 8) << topLeftRightMm << topLeftBelowMm << english
+        << QStringLiteral("The printer cannot be lined up: at 8 lines per inch no margins put the text of all three "
+                          "rows of labels inside them.\r\nThe sheet's labels are 18 lines apart at 6 lines per inch. "
+                          "Print at 6 (lpoptions -p Labels-PDF -o lpi=6), then line the printer up again.");
+}
+
+void LineUpPlanTest::measurementNoMarginsServeIsRefused()
+{
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(double, rightMm);
+    QFETCH(double, belowMm);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, why);
+    const LineUpPlan plan = planLineUp(geometry, {topLeft, rightMm, belowMm});
+    QCOMPARE(planRefusal(geometry, plan, topLeft, locale), why);
+    QCOMPARE(plan.refused.has_value(), !why.isEmpty());
+}
+
+void LineUpPlanTest::saveIsWordedInMillimetresAndInches()
+{
+    const PrinterGeometry geometry = pdfQueue();
+    const LineUpPlan plan = planLineUp(geometry, {topLeft, topLeftRightMm + 3, topLeftBelowMm + 2});
+    QCOMPARE(planSentence(geometry, plan, english),
+             QStringLiteral("The printer puts the page 3.0 mm right and 2.0 mm down from where its margins say. Save "
+                            "keeps that, and sets the margins that put a full label inside each of the nine with the "
+                            "room shared evenly: left 6.4 mm, 0.25 in (18 pt); top -1.1 mm, -0.04 in (-3 pt); right "
+                            "6.4 mm, 0.25 in (18 pt). Now they are left 6.4 mm, top 12.7 mm, right 6.4 mm."));
+    const LineUpPlan none = planLineUp(geometry, {topLeft, topLeftRightMm - 1.5, topLeftBelowMm});
+    QVERIFY(planSentence(geometry, none, german)
+                .startsWith(QStringLiteral("The printer puts the page 1,5 mm left and 0,0 mm down from where its "
+                                           "margins say.")));
+    const LineUpPlan where = planLineUp(geometry, {topLeft, topLeftRightMm, topLeftBelowMm});
+    QVERIFY(planSentence(geometry, where, english)
+                .startsWith(QStringLiteral("The printer puts the page where its margins say. Save keeps that")));
+}
+
+void LineUpPlanTest::typedDistancesAreReadOrTold_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("millimetres"); // when usable
+    QTest::addColumn<QString>("problem");
+    const QString box = QStringLiteral("Mark right of corner: ");
+    const QString asIn = QStringLiteral(" Type the millimetres with at most one decimal sign, as 12.5 or 12,5.");
+    for (const QLocale& locale : {german, english}) {
+        const char* name = locale == german ? "German" : "English";
+        QTest::addRow("%s: 1.5", name) << locale << QStringLiteral("1.5") << 1.5 << QString();
+        QTest::addRow("%s: 1,5", name) << locale << QStringLiteral("1,5") << 1.5 << QString();
+        QTest::addRow("%s: a unit typed too", name) << locale << QStringLiteral(" -2,25 mm") << -2.25 << QString();
+        QTest::addRow("%s: the limit itself", name) << locale << QStringLiteral("-50") << -50.0 << QString();
+        QTest::addRow("%s: 1.000 refused", name)
+            << locale << QStringLiteral("1.000") << 0.0
+            << box
+                   + QStringLiteral(
+                       "\u201C1.000\u201D reads as groups of digits, a thousand in one language and one in "
+                       "another.")
+                   + asIn;
+        QTest::addRow("%s: a word", name)
+            << locale << QStringLiteral("four") << 0.0
+            << box + QStringLiteral("\u201Cfour\u201D is not a number of millimetres.") + asIn;
+        QTest::addRow("%s: nothing", name)
+            << locale << QString() << 0.0 << box + QStringLiteral("type the distance you measured, in millimetres.");
+    }
+    const QString beyond = QStringLiteral(" is more than this box takes: at most 50 mm either way. A + that far from "
+                                          "its label's corner is not lined up from here; check what you measured.");
+    QTest::newRow("English: 80 names the limit")
+        << english << QStringLiteral("80") << 0.0 << box + QStringLiteral("80 mm") + beyond;
+    QTest::newRow("German: 50,5 names the limit in German decimals")
+        << german << QStringLiteral("50,5") << 0.0 << box + QStringLiteral("50,5 mm") + beyond;
+    QTest::newRow("German: a long number told without digit groups")
+        << german << QStringLiteral("1234567") << 0.0 << box + QStringLiteral("1234567 mm") + beyond;
+}
+
+void LineUpPlanTest::typedDistancesAreReadOrTold()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(double, millimetres);
+    QFETCH(QString, problem);
+    const TypedDistance distance = readDistance(typed, locale);
+    QCOMPARE(distanceProblem(distance, QStringLiteral("Mark right of corner"), locale), problem);
+    QCOMPARE(distance.usable(), problem.isEmpty());
+    if (distance.usable()) {
+        QCOMPARE(distance.millimetres, millimetres);
+    }
 }
 
 void LineUpPlanTest::eachStateIsWordedForTheFitLineAndTheGuide_data()
@@ -168,8 +349,9 @@ void LineUpPlanTest::eachStateIsWordedForTheFitLineAndTheGuide_data()
     QTest::newRow("a printer that can be lined up: how to measure the move")
         << pdfQueue() << QString()
         << QStringLiteral("Print the alignment page (Sheet ▸ Print Alignment Page) and hold it over a sheet of labels "
-                          "against the light. Measure how far each + sits from the corner of its label, and move the "
-                          "print by that much.");
+                          "against the light. Each label of the page says where the + at its top left should sit. "
+                          "Choose a label, measure how far the point where the + crosses lies right of the label's "
+                          "left edge and below its top edge, and type both distances.");
     QTest::newRow("a raw queue, named")
         << unknown(Unknown::RawQueue, QStringLiteral("Labels-Raw"))
         << QStringLiteral("Cannot tell: Labels-Raw is a raw queue: the printer itself decides where the text lands.")

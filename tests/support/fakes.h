@@ -191,4 +191,27 @@ public:
     int asked = 0;
 };
 
+// Each printer's offset, kept in a table; nothing is written when told so.
+class FakePrinterOffsets final : public PrinterOffsets {
+public:
+    QPointF offset(const QString& printer) override { return kept.value(printer); }
+    bool setOffset(const QString& printer, std::optional<QPointF> offset) override
+    {
+        ++saves;
+        if (!writable) {
+            return false;
+        }
+        if (offset) {
+            kept.insert(printer, *offset);
+        } else {
+            kept.remove(printer);
+        }
+        return true;
+    }
+
+    QHash<QString, QPointF> kept;
+    bool writable = true;
+    int saves = 0;
+};
+
 } // namespace quillet::testing

@@ -20,6 +20,7 @@ struct WindowFixture {
     FakeFirstStart firstStart{true};
     FakeSheetStore sheet;
     FakePrinterInfo printerInfo;
+    FakePrinterOffsets printerOffsets;
     QTemporaryDir directory;
     std::unique_ptr<Main> window;
 
@@ -30,7 +31,7 @@ struct WindowFixture {
     Main& open(Printer& with, MessageBoxes& showingBoxes)
     {
         window = std::make_unique<Main>(
-            Platform{showingBoxes, with, volumes, firstStart, sheet, printerInfo, directory.path()});
+            Platform{showingBoxes, with, volumes, firstStart, sheet, printerInfo, printerOffsets, directory.path()});
         return *window;
     }
 };

@@ -1,0 +1,176 @@
+// What the window Main does to print: Print itself, and the Sheet menu's
+// Preview, alignment page and Line Up, each from where the default printer
+// puts the page as it is now (linedUpGeometry(): the print server's answer
+// and the printer's own offset). The rest of what it does is in
+// mainwindow.cpp.
+
+#include "composer/formtexts.h"
+#include "composer/lineup.h"
+#include "composer/mainwindow.h"
+#include "composer/preview.h"
+#include "platform/messagestyle.h"
+#include "printing/printcommand.h"
+#include "sheet/alignmentpage.h"
+#include "sheet/sheetscene.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quillet {
+
+namespace {
+
+// Whether two answers of the print server place the text alike: the same
+// printer, paper, margins, pitch and offset.
+bool samePlace(const PrinterGeometry& a, const PrinterGeometry& b)
+{
+    return a.printer == b.printer && a.unknown == b.unknown && a.paper == b.paper && a.paperName == b.paperName
+           && a.margins == b.margins && a.printable == b.printable && a.cpi == b.cpi && a.lpi == b.lpi
+           && a.wrap == b.wrap && a.offset == b.offset;
+}
+
+} // namespace
+
+PrinterGeometry Main::printerGeometry() { return linedUpGeometry(platform_.printerInfo, platform_.printerOffsets); }
+
+void Main::mnupreview_Click()
+{
+    if (preview_ == nullptr) {
+        preview_ = new Preview(this);
+        connect(preview_, &Preview::printRequested, this, &Main::previewprint_Click);
+    }
+    preview_->show();
+    updatePreview();
+    preview_->activateWindow();
+    // Asked anew each time it opens: the printer or its options may have
+    // changed. The window goes on while the print server answers.
+    preview_->setPrinterGeometry(printerGeometry());
+}
+
+void Main::updatePreview()
+{
+    if (preview_ == nullptr || preview_->isHidden()) {
+        return;
+    }
+    preview_->setUsed(tray_.sheet());
+    const LabelJob job = labelJob();
+    preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
+}
+
+void Main::previewprint_Click()
+{
+    if (printing_ || askingForPreview_) {
+        return;
+    }
+    // The Preview's Print prints what the Preview shows: the print server is
+    // asked again first, and when the default printer (or where it puts the
+    // page) changed since, the Preview shows that instead, and nothing is
+    // printed until Print is pressed again. The window goes on meanwhile, so
+    // a second press waits for this one.
+    askingForPreview_ = true;
+    const PrinterGeometry now = printerGeometry();
+    askingForPreview_ = false;
+    if (preview_ == nullptr) {
+        return;
+    }
+    const std::optional<PrinterGeometry>& shown = preview_->scene().printer;
+    if (!shown || !samePlace(*shown, now)) {
+        preview_->setPrinterGeometry(now);
+        return;
+    }
+    cmdprint_Click();
+}
+
+void Main::showChecklist()
+{
+    msgtext = checklistText();
+    showmsg();
+}
+
+bool Main::send(const std::function<PrintOutcome()>& print, Printed what)
+{
+    // While the job is on its way the window goes on drawing and answering,
+    // but cannot print again or clear the job.
+    cmdreset->hide();
+    cmdprint->setEnabled(false);
+    mnualign->setEnabled(false);
+    printing_ = true;
+    const PrintOutcome outcome = print();
+    printing_ = false;
+    mnualign->setEnabled(true);
+    cmdprint->setEnabled(true);
+    cmdreset->show();
+    if (closing_) {
+        return false; // closed while printing: the job was cancelled, nobody to tell
+    }
+    if (const QString message = printMessage(outcome, what); !message.isEmpty()) {
+        msgtext = message;
+        showmsg();
+    }
+    return outcome.accepted();
+}
+
+void Main::cmdprint_Click()
+{
+    // Print is out of reach while a job is on its way, but the Preview's
+    // Print and the menu could still come here then.
+    if (printing_) {
+        return;
+    }
+    showChecklist();
+
+    const std::optional<Label> onPage = Label::atPage(colpos, linepos);
+    const QString question = QStringLiteral("You are about to print on the ")
+                             + (onPage ? onPage->questionName() : QString()) + QStringLiteral(" label");
+    if (platform_.boxes.show(question, QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
+        return;
+    }
+    const Label chosen = chosenLabel();
+    if (!tray_.mayPrintOn(chosen)) {
+        return;
+    }
+    if (ndisk->text().isEmpty()) {
+        msgtext = QStringLiteral("You MUST entrer an name");
+        showmsg();
+        return;
+    }
+
+    const LabelJob job = labelJob();
+    if (send([this, &job] { return printLabel(platform_.printer, job); })) {
+        // After the ninth label, when the full sheet is kept, the chosen one stays.
+        if (const std::optional<Label> next = tray_.printedOn(chosen)) {
+            chooseLabel(*next);
+        }
+    }
+}
+
+void Main::mnualign_Click()
+{
+    if (printing_) {
+        return;
+    }
+    // The page says where each mark should sit on the printer as it is now,
+    // so the print server is asked first; meanwhile the page cannot be asked
+    // for again.
+    mnualign->setEnabled(false);
+    const PrinterGeometry geometry = printerGeometry();
+    mnualign->setEnabled(true);
+    showChecklist();
+    send([this, &geometry] { return printAlignmentPage(platform_.printer, geometry); }, Printed::AlignmentPage);
+}
+
+void Main::mnulineup_Click()
+{
+    auto* lineUp = new LineUp(platform_.printerInfo, platform_.printerOffsets, platform_.boxes, this);
+    lineUp->setAttribute(Qt::WA_DeleteOnClose);
+    // The preview, if open, shows where the printer puts the page now.
+    connect(lineUp, &LineUp::offsetsChanged, this, [this] {
+        if (preview_ != nullptr && preview_->isVisible()) {
+            preview_->setPrinterGeometry(printerGeometry());
+        }
+    });
+    lineUp->open();
+}
+
+} // namespace quillet
