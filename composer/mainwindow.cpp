@@ -1,6 +1,7 @@
 // What the window Main does: its modes and its handlers. How it looks is in
 // mainform.cpp; what it does to print, and the Sheet menu's windows, in
-// mainprint.cpp.
+// mainprint.cpp; the sheet in the tray on its buttons and menu, in
+// mainsheet.cpp.
 
 #include "composer/mainwindow.h"
 
@@ -216,46 +217,6 @@ void Main::chooseLabel(Label label)
 // The sheet in the tray
 
 Label Main::chosenLabel() const { return Label::atPage(colpos, linepos).value_or(Label()); }
-
-void Main::showSheet()
-{
-    for (const Label label : Label::all()) {
-        Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(tray_.sheet().isUsed(label));
-    }
-    showMarkItems();
-    updatePreview();
-}
-
-void Main::showMarkItems()
-{
-    // Only the one that applies to the chosen label, and none under the disclaimer.
-    const bool used = tray_.sheet().isUsed(chosenLabel());
-    const bool reachable = mnusheet->menuAction()->isEnabled();
-    mnumarkused->setEnabled(reachable && !used);
-    mnumarkfree->setEnabled(reachable && used);
-}
-
-void Main::setSheetMenuEnabled(bool enabled)
-{
-    mnusheet->menuAction()->setEnabled(enabled);
-    for (QAction* item : mnusheet->actions()) {
-        item->setEnabled(enabled);
-    }
-    if (enabled) {
-        showMarkItems();
-    }
-}
-
-void Main::mnumarkused_Click() { tray_.markUsed(chosenLabel()); }
-
-void Main::mnumarkfree_Click() { tray_.markFree(chosenLabel()); }
-
-void Main::mnunewsheet_Click()
-{
-    if (tray_.offerNewSheet()) {
-        chooseLabel(tray_.firstFree());
-    }
-}
 
 // File picking
 
