@@ -1,5 +1,6 @@
 #include "composer/lineup.h"
 
+#include "composer/readout.h"
 #include "platform/messagestyle.h"
 #include "platform/platform.h"
 #include "sheet/alignmentpage.h"
@@ -164,7 +165,7 @@ LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, 
     connect(resetButton_, &QPushButton::clicked, this, &LineUp::reset);
     connect(cancelButton_, &QPushButton::clicked, this, &LineUp::reject);
 
-    printerText_->setText(QStringLiteral("Asking the print server…"));
+    showReadOut(printerText_, QStringLiteral("Asking the print server…"));
     setBusy(true);
     setMinimumWidth(600);
     fitHeight();
@@ -187,8 +188,8 @@ void LineUp::refresh()
     current_ = linedUpGeometry(info_, offsets_);
     setBusy(false);
 
-    printerText_->setText(printerLine(current_));
-    guideText_->setText(lineUpGuide(current_));
+    showReadOut(printerText_, printerLine(current_));
+    showReadOut(guideText_, lineUpGuide(current_));
     // Nothing to save for a printer that cannot be lined up; Reset stays
     // only where the user's own margins are what leaves no room.
     const bool canLineUp = !current_.unknown;
@@ -235,7 +236,7 @@ std::optional<Measurement> LineUp::measurement(QString& problem) const
 
 void LineUp::showPlan()
 {
-    resultText_->setText(planText());
+    showReadOut(resultText_, planText());
     fitHeight();
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,7 @@ private slots:
     void printerThatCannotBeLinedUpOffersNothingToSave();
     void cancelAndEscapeChangeNothing();
     void looksTidy();
+    void aScreenReaderReadsEveryLineInFull();
 };
 
 void LineUpTest::asksWhatWasMeasuredAndShowsWhatToExpect()
@@ -432,6 +434,47 @@ void LineUpTest::looksTidy()
     LineUp& rawWindow = raw.open();
     if (!folder.isEmpty()) {
         QVERIFY(rawWindow.grab().save(folder + QStringLiteral("/lineup-raw.png")));
+    }
+}
+
+// Each line that tells something keeps its name and carries its whole text
+// as its description, new with each change; every mnemonic is the window's only one.
+void LineUpTest::aScreenReaderReadsEveryLineInFull()
+{
+    const UsersLocale locale(english);
+    LineUpFixture fixture;
+    LineUp& window = fixture.open();
+    const auto read = [&window](const char* objectName, QAccessible::Text what) {
+        QWidget* line = window.findChild<QLabel*>(QString::fromLatin1(objectName));
+        return QAccessible::queryAccessibleInterface(line)->text(what);
+    };
+    const QList<std::pair<const char*, QString>> lines{{"printerText", QStringLiteral("Printer")},
+                                                       {"guideText", QStringLiteral("What to do")},
+                                                       {"resultText", QStringLiteral("What Save does")}};
+    for (const auto& [objectName, name] : lines) {
+        QCOMPARE(read(objectName, QAccessible::Name), name);
+        QCOMPARE(read(objectName, QAccessible::Description), fixture.text(objectName));
+    }
+    QVERIFY(!read("guideText", QAccessible::Description).isEmpty());
+    const QString before = read("resultText", QAccessible::Description);
+    fixture.type(QStringLiteral("5"), QStringLiteral("20"));
+    QVERIFY(read("resultText", QAccessible::Description) != before);
+    QCOMPARE(read("resultText", QAccessible::Description), fixture.text("resultText"));
+
+    QList<QChar> mnemonics;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        mnemonics += QKeySequence::mnemonic(button->text())[0].key() == 0
+                         ? QChar()
+                         : QChar(QKeySequence::mnemonic(button->text())[0].key());
+    }
+    for (const QLabel* caption : window.findChildren<QLabel*>()) {
+        if (caption->buddy() != nullptr) {
+            mnemonics += QChar(QKeySequence::mnemonic(caption->text())[0].key());
+        }
+    }
+    mnemonics.removeAll(QChar());
+    for (const QChar key : mnemonics) {
+        QVERIFY2(mnemonics.count(key) == 1, qPrintable(QStringLiteral("Alt+%1 twice").arg(key)));
     }
 }
 
