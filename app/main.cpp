@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"

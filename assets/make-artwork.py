@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Quillet's artwork: a 3.5-inch diskette.
 
 Writes, beside this script:

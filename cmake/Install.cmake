@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 include(GNUInstallDirs)
 
 # main, Quillstart and disc.txt live together in a folder of their own: the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the project's compile rules; every library,
 # program, test and benchmark links it.
 add_library(quillet_warnings INTERFACE)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window Main looks: its controls, their captions, places and sizes
 // (in twips, as the form gives them), their accessible names and the tab
 // order. What the window does is in mainwindow.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window Main does to print: Print itself, and the Sheet menu's
 // Preview, alignment page and Line Up, each from where the default printer
 // puts the page as it is now (linedUpGeometry(): the print server's answer

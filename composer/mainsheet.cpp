@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window Main does with the sheet in the tray: the position buttons
 // show which labels are used, and the Sheet menu marks a label by hand or
 // starts a new sheet. The tray itself is SheetTray; printing is in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window Main does: its modes and its handlers. How it looks is in
 // mainform.cpp; what it does to print, and the Sheet menu's windows, in
 // mainprint.cpp; the sheet in the tray on its buttons and menu, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any label job, for labelPage(): any column and line (past the nine
 // positions, too), and a disk name, entries and comments of any length and
 // any UTF-16 units (lone surrogates included) or UTF-8 bytes (invalid ones

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the label page fuzzer for a bounded time; CI calls it on every run.
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUILLET_FUZZ=ON
 #   cmake --build build-fuzz --target fuzz_labelpage

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The launcher's wait window. It shows "Please Wait"; one tick of Timer later

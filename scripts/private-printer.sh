@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command (Quillet) with a printer to print on.
 #
 # Usage: scripts/private-printer.sh COMMAND [ARGUMENT...]

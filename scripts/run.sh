@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the two programs (the tests are left for
 # scripts/test.sh, so the window comes sooner), and starts Quillet from its
 # build folder, where its disclaimer lies beside it. Without a default

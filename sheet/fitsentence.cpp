@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words of the Fit line (fitSentence(), declared in sheetlayout.h) for
 // the fit sheetlayout.cpp works out.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The nine labels of the sheet, counted one way: in reading order, 0 the top

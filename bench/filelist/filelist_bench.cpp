@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a big directory takes to reach the screen in the window, and what
 // it costs in memory.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long printing a label takes, from the answer Yes to the job accepted
 // by the print server.
 //

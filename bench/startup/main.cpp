@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, memory and launcher benchmarks, measured from outside the
 // programs, so that main carries no code of the benchmark's. The parts:
 //   pairs       what is run in which order, and the report (pairs.h)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for the start-up and memory benchmarks: a bare Qt window of
 // the same size as Main, holding the same kinds and number of standard
 // controls, with the same ones hidden at start, and nothing of Quillet's (no

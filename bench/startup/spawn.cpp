@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/startup/spawn.h"
 
 #include "bench/common/procfs.h"

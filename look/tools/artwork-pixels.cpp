@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: turns a PNG of the artwork into plain pixels that the programs
 // show without an image decoder. Output: width and height as two 32-bit
 // little-endian numbers, then the rows, RGB (3 bytes a pixel) or RGBA (4).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "composer/directorylist.h"
 #include "composer/filelist.h"
 #include "platform/directory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line Up the Printer over a fake print server and a fake store of offsets:
 // the window shows the sheet's line-up model (its arithmetic and words are
 // tested in tests/sheet): it asks what was measured on which label and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picker's navigation without a window: which volume and directory each
 // step shows, what it tells, and that each directory shown is read exactly
 // once, over fake volumes and fake directories.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Preview window offscreen: its read-out lines show the scene's words and
 // follow the page and the printer; the chosen and the used labels as drawn;
 // the characters off their label in red; Print, Close and Escape. The scene

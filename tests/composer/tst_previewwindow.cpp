@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Preview opened from the window's Sheet menu: it shows the chosen
 // label's page where the printer puts it (its own offset included), follows
 // the job as it is edited, and its Print is the window's Print, for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print command from end to end: the window with the real CUPS printer,
 // against a CUPS server of the test's own. A name and comments are typed, a
 // position clicked, Print clicked; the server must receive exactly the page of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet in the tray: the window remembers which labels are printed on,
 // shows them, goes on to the next free one, and asks before printing on a
 // used one again.

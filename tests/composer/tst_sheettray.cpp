@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet in the tray on its own, over a fake store and fake boxes: what it
 // reads and keeps, the label it names next, and the two questions it asks.
 // Going on in reading order is the sheet state's (tests/sheet); the window

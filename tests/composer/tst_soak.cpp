@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long session: a thousand labels printed in a row from one window, through
 // the real CUPS printer, into a server of the test's own. Each label differs a
 // little from the one before (its number in the disk name, the next of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: check-install.sh <build folder> <source folder> <application id> <version>
 #
 # Installs the build under a prefix other than the configured one, staged in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built Quillstart as a process, in a temporary current directory
 // beside a stand-in main that records where and how it was started.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CUPS printer against a CUPS server of the test's own: the document
 // reaches the queue byte for byte, a PDF queue puts the text where the layout
 // says, and every failure says what went wrong and leaves no job behind; an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet's view of CUPS against a CUPS server of the test's own: the
 // default printer's geometry from its PPD with the user's options on top,
 // each reason nothing can be told, and the user's page offsets written to

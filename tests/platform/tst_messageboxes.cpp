@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/messagestyle.h"
 #include "platform/qtmessageboxes.h"
 #include "tests/support/warnings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's printer options file through our own writer: one destination's
 // options changed, every other byte kept, and the file replaced whole or left
 // alone, over real files, links, FIFOs and devices in a temporary folder.

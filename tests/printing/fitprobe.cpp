@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks the default printer's geometry as the Preview does and prints, for a
 // full label on each of the nine positions, the Preview's Fit line: one
 // line each, in the position buttons' order. The run printer's test runs it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user reads for each outcome of a print. No print server: the
 // printer's outcomes are made here as the adapter reports them.
 

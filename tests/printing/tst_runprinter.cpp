@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run command's printer, scripts/private-printer.sh, as a new user meets
 // it: no printer reachable, a home folder of its own, and a command that
 // prints through lp. The script starts its own server for the command, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alignment page: a corner mark at each label's first and last character
 // cell and the label's name in its middle, as plain text, and in each label
 // where its top-left mark should sit, for the printer it is printed on; and,

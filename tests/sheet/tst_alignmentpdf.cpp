@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alignment page and lining up through the real text filter: printed as
 // the program prints (CupsPrinter, to the default printer of a private print
 // server, a queue making PDFs). Every glyph of the page must be where the

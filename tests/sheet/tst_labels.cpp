@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine labels, counted one way: each label's place on the page, names and
 // position button against the tests' own table, and the page a button prints
 // laid out on the sheet's label of the same Label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lining the printer up, as pure functions: what the user measured on the
 // alignment page becomes the printer's own offset and the whole-point
 // margins that put a full label inside all nine labels, within what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer's own paper, when it is not Letter: queues whose PPDs default
 // to A4 and to Legal, and no options of the user's. The geometry read from
 // the private print server names that paper with its size and margins, and

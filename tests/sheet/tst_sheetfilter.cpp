@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet model against the standard text filter itself: each of the nine
 // labels' pages printed through a private print server's PDF queue, with a
 // top margin that fits the sheet and the printer's own that does not. Every

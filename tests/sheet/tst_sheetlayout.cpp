@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet model: where the text filter sets each character of a label's
 // page, and whether the page fits its label, for the nine labels, the
 // printer's margins and pitches, and each way of not fitting; then the words

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene the Preview draws: one layout for its words and its views, the
 // Fit and Printer lines for printers that fit, do not fit, cannot tell and
 // have not answered yet, for a page that cut some of its job and a job with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet in the tray: which labels are used, kept as text between runs,
 // and which one comes next.
 

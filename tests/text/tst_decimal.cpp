@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A decimal number as a person types it: "." and "," are both a decimal
 // sign in every language, and whatever could be read as digit groups is
 // refused, not guessed. Every row is read under German and under American
