@@ -1,13 +1,14 @@
-// What the window Main does to print: Print itself, and the Sheet menu's
-// Preview, alignment page and Line Up, each from where the default printer
-// puts the page as it is now (linedUpGeometry(): the print server's answer
-// and the printer's own offset). The rest of what it does is in
-// mainwindow.cpp.
+// What the window Main does to print: Print itself, Several Labels, and the
+// Sheet menu's Preview, alignment page and Line Up, each on Quillet's printer
+// (printer_) and from where it puts the page as it is now
+// (linedUpGeometry(): the print server's answer and the printer's own
+// offset). The rest of what it does is in mainwindow.cpp.
 
 #include "composer/formtexts.h"
 #include "composer/lineup.h"
 #include "composer/mainwindow.h"
 #include "composer/preview.h"
+#include "composer/severallabels.h"
 #include "platform/messagestyle.h"
 #include "printing/printcommand.h"
 #include "sheet/alignmentpage.h"
@@ -32,7 +33,7 @@ bool samePlace(const PrinterGeometry& a, const PrinterGeometry& b)
 
 } // namespace
 
-PrinterGeometry Main::printerGeometry() { return linedUpGeometry(platform_.printerInfo, platform_.printerOffsets); }
+PrinterGeometry Main::printerGeometry() { return linedUpGeometry(printer_, platform_.printerOffsets); }
 
 void Main::mnupreview_Click()
 {
@@ -79,7 +80,11 @@ void Main::previewprint_Click()
         preview_->setPrinterGeometry(now);
         return;
     }
-    cmdprint_Click();
+    if (several_ != nullptr) {
+        severalprint_Click(several_->labels());
+    } else {
+        cmdprint_Click();
+    }
 }
 
 void Main::showChecklist()
@@ -127,7 +132,7 @@ void Main::cmdprint_Click()
         return;
     }
     const Label chosen = chosenLabel();
-    if (!tray_.mayPrintOn(chosen)) {
+    if (!tray_.mayPrintOn({chosen})) {
         return;
     }
     if (ndisk->text().isEmpty()) {
@@ -137,9 +142,9 @@ void Main::cmdprint_Click()
     }
 
     const LabelJob job = labelJob();
-    if (send([this, &job] { return printLabel(platform_.printer, job); })) {
+    if (send([this, &job] { return printLabel(printer_, job); })) {
         // After the ninth label, when the full sheet is kept, the chosen one stays.
-        if (const std::optional<Label> next = tray_.printedOn(chosen)) {
+        if (const std::optional<Label> next = tray_.printedOn({chosen})) {
             chooseLabel(*next);
         }
     }
@@ -157,12 +162,12 @@ void Main::mnualign_Click()
     const PrinterGeometry geometry = printerGeometry();
     mnualign->setEnabled(true);
     showChecklist();
-    send([this, &geometry] { return printAlignmentPage(platform_.printer, geometry); }, Printed::AlignmentPage);
+    send([this, &geometry] { return printAlignmentPage(printer_, geometry); }, Printed::AlignmentPage);
 }
 
 void Main::mnulineup_Click()
 {
-    auto* lineUp = new LineUp(platform_.printerInfo, platform_.printerOffsets, platform_.boxes, this);
+    auto* lineUp = new LineUp(printer_, platform_.printerOffsets, platform_.boxes, this);
     lineUp->setAttribute(Qt::WA_DeleteOnClose);
     // The preview, if open, shows where the printer puts the page now.
     connect(lineUp, &LineUp::offsetsChanged, this, [this] {
@@ -172,5 +177,55 @@ void Main::mnulineup_Click()
     });
     lineUp->open();
 }
+
+void Main::mnuseveral_Click()
+{
+    several_ = new SeveralLabels(tray_.sheet(), chosenLabel(), this);
+    several_->setAttribute(Qt::WA_DeleteOnClose);
+    // The Preview, if open, draws every label checked, and the label alone
+    // again once the window closes.
+    connect(several_, &SeveralLabels::labelsChanged, this, &Main::updatePreview);
+    connect(several_, &SeveralLabels::printRequested, this, &Main::severalprint_Click);
+    connect(several_, &QDialog::finished, this, [this] {
+        several_ = nullptr;
+        updatePreview();
+    });
+    several_->open();
+    updatePreview();
+}
+
+void Main::severalprint_Click(const QList<Label>& labels)
+{
+    // As Print asks and refuses, in the same order, once for all of them.
+    if (printing_ || labels.isEmpty()) {
+        return;
+    }
+    showChecklist();
+    if (platform_.boxes.show(severalQuestion(labels), QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
+        return;
+    }
+    if (!tray_.mayPrintOn(labels)) {
+        return;
+    }
+    if (ndisk->text().isEmpty()) {
+        msgtext = QStringLiteral("You MUST entrer an name");
+        showmsg();
+        return;
+    }
+
+    const LabelJob job = labelJob();
+    if (!send([this, &job, &labels] { return printLabels(printer_, job, placesOf(labels)); })) {
+        return;
+    }
+    // Every one of them is used now, and the window has done its work.
+    if (several_ != nullptr) {
+        several_->accept();
+    }
+    if (const std::optional<Label> next = tray_.printedOn(labels)) {
+        chooseLabel(*next);
+    }
+}
+
+QList<Label> Main::labelsToPrint() const { return several_ != nullptr ? several_->labels() : QList{chosenLabel()}; }
 
 } // namespace quillet

@@ -16,26 +16,6 @@ namespace {
 // its jobs reach the printer unfiltered. The name is not translated.
 constexpr const char* rawQueueModel = "Local Raw Printer";
 
-struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const { cups().freeDestInfo(info); }
-};
-using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
-
-// Every destination, with the user's options merged in, as cupsGetDests2
-// lists them.
-struct DestList {
-    explicit DestList(http_t* http)
-        : count(cups().getDests(http, &dests))
-    {
-    }
-    ~DestList() { cups().freeDests(count, dests); }
-    DestList(const DestList&) = delete;
-    DestList& operator=(const DestList&) = delete;
-
-    cups_dest_t* dests = nullptr;
-    int count = 0;
-};
-
 using Options = QMap<QString, QString>;
 
 Options optionsOf(const cups_dest_t& dest)
@@ -45,17 +25,6 @@ Options optionsOf(const cups_dest_t& dest)
         options.insert(QString::fromUtf8(dest.options[i].name), QString::fromUtf8(dest.options[i].value));
     }
     return options;
-}
-
-// The destination as the user's options file names it, and the geometry
-// with it: "name", or "name/instance".
-QString keyOf(const cups_dest_t& dest)
-{
-    QString key = QString::fromUtf8(dest.name);
-    if (dest.instance != nullptr) {
-        key += QLatin1Char('/') + QString::fromUtf8(dest.instance);
-    }
-    return key;
 }
 
 MediaGeometry mediaOf(const cups_size_t& size)
@@ -135,7 +104,7 @@ QString paperNameOf(const cups_size_t& size)
     return QString::fromUtf8(media->ppd);
 }
 
-PrinterGeometry geometryNow(int timeoutMs)
+PrinterGeometry geometryNow(const QString& destination, int timeoutMs)
 {
     if (!cups().loadError.isEmpty()) {
         return PrinterGeometry::unknownBecause(Unknown::NoServer);
@@ -150,37 +119,51 @@ PrinterGeometry geometryNow(int timeoutMs)
     if (!http) {
         return PrinterGeometry::unknownBecause(Unknown::NoServer);
     }
-    const CupsDest dest(cups().getNamedDest(http.get(), nullptr, nullptr));
+    // The one set is found among those listed, as a print finds it.
+    std::optional<CupsDestList> listed;
+    CupsDest byDefault;
+    cups_dest_t* dest = nullptr;
+    if (destination.isEmpty()) {
+        byDefault.reset(cups().getNamedDest(http.get(), nullptr, nullptr));
+        dest = byDefault.get();
+    } else {
+        listed.emplace(http.get());
+        dest = listed->find(destination);
+    }
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
     }
-    if (!dest) {
+    if (listed && dest == nullptr) {
+        return PrinterGeometry::unknownBecause(listed->failed() ? Unknown::ServerNotAnswering : Unknown::PrinterGone,
+                                               destination);
+    }
+    if (dest == nullptr) {
         if (cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND) {
             return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
         }
         // "No printer at all" and "none is the default" are both "not found"
         // here; the list of printers tells them apart.
-        const DestList all(http.get());
+        const CupsDestList all(http.get());
         if (silence.timedOut) {
             return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
         }
-        return PrinterGeometry::unknownBecause(all.count == 0 ? Unknown::NoPrinter : Unknown::NoDefaultPrinter);
+        return PrinterGeometry::unknownBecause(all.count() == 0 ? Unknown::NoPrinter : Unknown::NoDefaultPrinter);
     }
 
-    const QString printer = keyOf(*dest);
+    const QString printer = destKey(*dest);
     const char* model = cups().getOption("printer-make-and-model", dest->num_options, dest->options);
     if (model != nullptr && std::strcmp(model, rawQueueModel) == 0) {
         return PrinterGeometry::unknownBecause(Unknown::RawQueue, printer);
     }
-    const DestInfo info(cups().copyDestInfo(http.get(), dest.get()));
+    const CupsDestInfo info(cups().copyDestInfo(http.get(), dest));
     cups_size_t size{};
     bool paperTold = false;
     if (info) {
         // A media the printer does not have leaves the job on the printer's
         // default.
         const char* wanted = cups().getOption("media", dest->num_options, dest->options);
-        paperTold = (wanted != nullptr && wantedMedia(http.get(), dest.get(), info.get(), wanted, size))
-                    || printersMedia(http.get(), dest.get(), info.get(), size);
+        paperTold = (wanted != nullptr && wantedMedia(http.get(), dest, info.get(), wanted, size))
+                    || printersMedia(http.get(), dest, info.get(), size);
     }
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering, printer);
@@ -191,6 +174,59 @@ PrinterGeometry geometryNow(int timeoutMs)
         geometry.paperName = paperNameOf(size);
     }
     return geometry;
+}
+
+// The paper a `media` option names first, as the media table names it for a
+// PPD ("A4", "Letter"), else as given; empty for no option.
+QString paperOfOption(const char* media)
+{
+    if (media == nullptr) {
+        return {};
+    }
+    const QByteArray first = QByteArray(media).split(',').constFirst();
+    const pwg_media_t* named = cups().mediaForPpd(first.constData());
+    if (named == nullptr) {
+        named = cups().mediaForLegacy(first.constData());
+    }
+    if (named == nullptr) {
+        named = cups().mediaForPwg(first.constData());
+    }
+    return named != nullptr && named->ppd != nullptr ? QString::fromUtf8(named->ppd) : QString::fromUtf8(first);
+}
+
+// Every destination and its paper from its options alone: asking each
+// printer what it supports would take a round trip for every one, and make
+// a queue for every printer found on the network.
+Destinations destinationsNow(int timeoutMs)
+{
+    Destinations destinations;
+    const auto unknown = [&destinations](Unknown why) {
+        destinations.unknown = why;
+        return destinations;
+    };
+    if (!cups().loadError.isEmpty()) {
+        return unknown(Unknown::NoServer);
+    }
+    if (const std::optional<NotAFile> inTheWay = optionsFileInTheWay()) {
+        destinations.optionsFile = *inTheWay;
+        return unknown(Unknown::OptionsNotAFile);
+    }
+    CupsSilence silence;
+    const CupsHttp http = cupsConnect(timeoutMs, silence);
+    if (!http) {
+        return unknown(Unknown::NoServer);
+    }
+    const CupsDestList list(http.get());
+    if (silence.timedOut || list.failed()) {
+        return unknown(Unknown::ServerNotAnswering);
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        const cups_dest_t& dest = *list.at(i);
+        destinations.list +=
+            Destination{destKey(dest), paperOfOption(cups().getOption("media", dest.num_options, dest.options)),
+                        dest.is_default != 0};
+    }
+    return destinations;
 }
 
 // Our own writer replaces the file whole, so it is either as it was or as
@@ -226,16 +262,14 @@ OptionsOutcome saveNow(const QString& destination, const QList<OptionChange>& ch
     // only. The list, not a lookup by name: libcups looks a name the server
     // does not answer for up on the network too, on a connection of its own
     // with no timeout.
-    const DestList list(http.get());
+    const CupsDestList list(http.get());
     if (silence.timedOut) {
         return failed(Status::NoServer, {});
     }
-    if (list.count == 0 && cups().lastError() > IPP_STATUS_OK_CONFLICTING
-        && cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    if (list.failed()) {
         return failed(Status::NoServer, cupsReason());
     }
-    const QByteArray printer = destination.section(QLatin1Char('/'), 0, 0).toUtf8();
-    if (cups().getDest(printer.constData(), nullptr, list.count, list.dests) == nullptr) {
+    if (list.find(destination.section(QLatin1Char('/'), 0, 0)) == nullptr) {
         return failed(Status::PrinterGone, {});
     }
 
@@ -279,16 +313,30 @@ CupsPrinterInfo::CupsPrinterInfo(int timeoutMs)
 {
 }
 
-PrinterGeometry CupsPrinterInfo::defaultGeometry()
+PrinterGeometry CupsPrinterInfo::geometry()
 {
     // The work may outlive the wait, so it owns its result, which is read
     // only once the work is done.
     const auto geometry = std::make_shared<PrinterGeometry>();
-    if (runOffThread([geometry, timeoutMs = timeoutMs_] { *geometry = geometryNow(timeoutMs); }, timeoutMs_)
+    if (runOffThread([geometry, destination = destination_,
+                      timeoutMs = timeoutMs_] { *geometry = geometryNow(destination, timeoutMs); },
+                     timeoutMs_)
         != OffThread::Done) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
     }
     return *geometry;
+}
+
+Destinations CupsPrinterInfo::destinations()
+{
+    const auto destinations = std::make_shared<Destinations>();
+    if (runOffThread([destinations, timeoutMs = timeoutMs_] { *destinations = destinationsNow(timeoutMs); }, timeoutMs_)
+        != OffThread::Done) {
+        Destinations gaveUp;
+        gaveUp.unknown = Unknown::ServerNotAnswering;
+        return gaveUp;
+    }
+    return *destinations;
 }
 
 OptionsOutcome CupsPrinterInfo::setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,

@@ -29,7 +29,7 @@ struct Tray {
     explicit Tray(const QString& stored)
     {
         store.text = stored;
-        tray.load();
+        tray.load({});
         changed.clear();
     }
 
@@ -101,7 +101,7 @@ void SheetTrayTest::loadsTheSheetAsItWasLeft()
     FakeBoxes boxes;
     SheetTray tray(store, boxes);
     const QSignalSpy changed(&tray, &SheetTray::changed);
-    tray.load();
+    tray.load({});
     QCOMPARE(changed.count(), 1);
     QCOMPARE(tray.sheet().toText(), loaded);
     QCOMPARE(tray.firstFree().index(), firstFree);
@@ -129,7 +129,7 @@ void SheetTrayTest::asksBeforePrintingOnAUsedLabel()
     QFETCH(bool, mayPrint);
     Tray t(QStringLiteral("000010000")); // middle centre used
     t.boxes.answers.enqueue(answer);
-    QCOMPARE(t.tray.mayPrintOn(label(chosen)), mayPrint);
+    QCOMPARE(t.tray.mayPrintOn({label(chosen)}), mayPrint);
     QCOMPARE(t.boxes.shown.size(), asks ? 1 : 0);
     if (asks) {
         verifyQuestion(t.boxes.shown.first(), again("MIDDLE CENTER"));
@@ -170,7 +170,7 @@ void SheetTrayTest::printedLabelIsKeptAndTheNextNamed()
     QFETCH(QStringList, asked);
     Tray t(stored);
     t.boxes.answers.enqueue(answer);
-    QCOMPARE(indexOf(t.tray.printedOn(label(printed))), next);
+    QCOMPARE(indexOf(t.tray.printedOn({label(printed)})), next);
     QCOMPARE(t.store.text, saved);
     QCOMPARE(t.tray.sheet().toText(), saved);
     // Every save is shown.
@@ -189,7 +189,7 @@ void SheetTrayTest::fullSheetIsShownBeforeTheQuestion()
         shownWhileAsked = t.changed.count();
     };
     t.boxes.answers.enqueue(AnswerNo);
-    QCOMPARE(indexOf(t.tray.printedOn(label(0))), none);
+    QCOMPARE(indexOf(t.tray.printedOn({label(0)})), none);
     QVERIFY(fullWhileAsked);
     QCOMPARE(shownWhileAsked, 1);
     verifyQuestion(t.boxes.shown.first(), newSheet);
@@ -238,11 +238,11 @@ void SheetTrayTest::anotherWindowsLabelsAreKept()
 
     t.store.text = QStringLiteral("110000000"); // written, not yet told
     t.boxes.answers.enqueue(AnswerNo);
-    QVERIFY(!t.tray.mayPrintOn(label(1)));
+    QVERIFY(!t.tray.mayPrintOn({label(1)}));
     QCOMPARE(t.asked(), QStringList{again("TOP CENTER")});
 
     t.store.text = QStringLiteral("110000010");
-    QCOMPARE(indexOf(t.tray.printedOn(label(8))), 2);
+    QCOMPARE(indexOf(t.tray.printedOn({label(8)})), 2);
     QCOMPARE(t.store.text, QStringLiteral("110000011"));
     QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000011"));
 }
@@ -251,7 +251,7 @@ void SheetTrayTest::aSheetThatCannotBeWrittenIsKeptWhileRunning()
 {
     Tray t(QStringLiteral("100000000"));
     t.store.writable = false;
-    QCOMPARE(indexOf(t.tray.printedOn(label(1))), 2);
+    QCOMPARE(indexOf(t.tray.printedOn({label(1)})), 2);
     QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000000"));
     QCOMPARE(t.store.text, QStringLiteral("100000000"));
 }

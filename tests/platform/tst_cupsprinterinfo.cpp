@@ -275,7 +275,7 @@ void CupsPrinterInfoTest::cleanup()
 
 void CupsPrinterInfoTest::pdfQueueIsThePpdsLetter()
 {
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY2(!geometry.unknown, qPrintable(describe(geometry)));
     QCOMPARE(geometry.printer, pdfQueue);
     QCOMPARE(geometry.paper, letter);
@@ -328,7 +328,7 @@ void CupsPrinterInfoTest::userOptionsWin()
     }
     QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
 
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY2(!geometry.unknown, qPrintable(describe(geometry)));
     QVERIFY2(near(geometry.paper, paper), qPrintable(describe(geometry)));
     QVERIFY2(near(geometry.margins, margins), qPrintable(describe(geometry)));
@@ -370,7 +370,7 @@ void CupsPrinterInfoTest::cannotTellSaysWhy()
     case Setup::ServerDown: cups.stop(); break;
     }
 
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY2(geometry.unknown == unknown, qPrintable(describe(geometry)));
     QCOMPARE(geometry.printer, printer);
 }
@@ -388,7 +388,7 @@ void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
     CupsPrinterInfo impatient(1000);
     QElapsedTimer clock;
     clock.start();
-    const PrinterGeometry geometry = impatient.defaultGeometry();
+    const PrinterGeometry geometry = impatient.geometry();
     const OptionsOutcome saved = impatient.setPageOffsets(pdfQueue, 18, 18, std::nullopt);
     const qint64 took = clock.elapsed();
 
@@ -411,12 +411,12 @@ void CupsPrinterInfoTest::savedOffsetsMoveTheGeometryAndResetRemovesThem()
     QCOMPARE(shown.value(QStringLiteral("page-left")), QStringLiteral("36"));
     QCOMPARE(shown.value(QStringLiteral("page-top")), QStringLiteral("18"));
     QCOMPARE(shown.value(QStringLiteral("page-right")), QStringLiteral("12"));
-    QCOMPARE(info.defaultGeometry().margins, QMarginsF(36, 18, 12, 36));
+    QCOMPARE(info.geometry().margins, QMarginsF(36, 18, 12, 36));
 
     // Only the top one moved back: the left stays.
     outcome = info.setPageOffsets(pdfQueue, 36, std::nullopt, std::nullopt);
     QCOMPARE(outcome.status, OptionsOutcome::Status::Saved);
-    QCOMPARE(info.defaultGeometry().margins, QMarginsF(36, 36, 18, 36));
+    QCOMPARE(info.geometry().margins, QMarginsF(36, 36, 18, 36));
 
     outcome = info.setPageOffsets(pdfQueue, std::nullopt, std::nullopt, std::nullopt);
     QCOMPARE(outcome.status, OptionsOutcome::Status::Saved);
@@ -424,7 +424,7 @@ void CupsPrinterInfoTest::savedOffsetsMoveTheGeometryAndResetRemovesThem()
     QVERIFY(!shown.contains(QStringLiteral("page-left")));
     QVERIFY(!shown.contains(QStringLiteral("page-top")));
     QVERIFY(!shown.contains(QStringLiteral("page-right")));
-    QCOMPARE(info.defaultGeometry().margins, letterMargins);
+    QCOMPARE(info.geometry().margins, letterMargins);
 }
 
 void CupsPrinterInfoTest::savingKeepsEveryOtherOptionAndTheUsersDefault_data()
@@ -575,7 +575,7 @@ void CupsPrinterInfoTest::defaultInstanceIsTheOneLinedUp()
     QVERIFY(writeLpoptions("Dest labels-pdf cpi=10\n"
                            "Default labels-pdf/mine cpi=12\n"));
     const QString instance = pdfQueue + QStringLiteral("/mine");
-    const PrinterGeometry shown = info.defaultGeometry();
+    const PrinterGeometry shown = info.geometry();
     QCOMPARE(shown.printer, instance);
     QCOMPARE(shown.cpi, 12.0);
 
@@ -588,7 +588,7 @@ void CupsPrinterInfoTest::defaultInstanceIsTheOneLinedUp()
     QVERIFY2(file.startsWith("Dest labels-pdf cpi=10\n"), file.constData());
     QCOMPARE(defaultIn(file), instance);
 
-    const PrinterGeometry lined = info.defaultGeometry();
+    const PrinterGeometry lined = info.geometry();
     QCOMPARE(lined.printer, instance);
     QCOMPARE(lined.margins, QMarginsF(30, 20, 6, 36));
 }
@@ -633,7 +633,7 @@ void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
     CupsPrinterInfo patient(60000);
     QElapsedTimer clock;
     clock.start();
-    const PrinterGeometry geometry = patient.defaultGeometry();
+    const PrinterGeometry geometry = patient.geometry();
     const OptionsOutcome saved = patient.setPageOffsets(pdfQueue, 30, 20, 6);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
@@ -670,7 +670,7 @@ void CupsPrinterInfoTest::quittingEndsAHangingCallAtOnce()
         const SilentServerInUse silent;
         QVERIFY(silent.listening());
         CupsPrinterInfo patient(60000);
-        geometryAfter = msFromQuitToReturn([&] { geometry = patient.defaultGeometry(); });
+        geometryAfter = msFromQuitToReturn([&] { geometry = patient.geometry(); });
         saveAfter = msFromQuitToReturn([&] { saved = patient.setPageOffsets(pdfQueue, 30, 20, 6); });
     }
     QVERIFY2(geometryAfter >= 0 && geometryAfter < 1000, qPrintable(QString::number(geometryAfter)));
