@@ -56,7 +56,27 @@ void Main::updatePreview()
     }
     preview_->setUsed(tray_.sheet());
     const LabelJob job = labelJob();
-    preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
+    if (several_ == nullptr) {
+        preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
+        return;
+    }
+    // Each label checked with its own page; the chosen one first when it is
+    // among them, so it stays the one enlarged.
+    QList<Label> labels = several_->labels();
+    if (const qsizetype at = labels.indexOf(chosenLabel()); at > 0) {
+        labels.move(at, 0);
+    }
+    QList<ChosenPage> pages;
+    for (const Label label : std::as_const(labels)) {
+        LabelJob there = job;
+        there.column = label.pageColumn();
+        there.line = label.pageLine();
+        pages += ChosenPage{label, labelPage(there), pageNotes(there)};
+    }
+    if (pages.isEmpty()) {
+        pages += ChosenPage{chosenLabel(), labelPage(job), pageNotes(job)};
+    }
+    preview_->setPages(pages);
 }
 
 void Main::previewprint_Click()
@@ -225,7 +245,5 @@ void Main::severalprint_Click(const QList<Label>& labels)
         chooseLabel(*next);
     }
 }
-
-QList<Label> Main::labelsToPrint() const { return several_ != nullptr ? several_->labels() : QList{chosenLabel()}; }
 
 } // namespace quillet

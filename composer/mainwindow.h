@@ -190,9 +190,6 @@ private:
     void printerChanged();
     // The printer chosen was found gone; the default is Quillet's again.
     void printerFellBack(const QString& gone);
-    // The labels the label is to be printed on: those of Several Labels
-    // while it is open, else the chosen one.
-    QList<Label> labelsToPrint() const;
 
     Platform platform_;
     // Declared after platform_, whose seams they keep.
