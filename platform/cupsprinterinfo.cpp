@@ -93,6 +93,15 @@ bool printersMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_siz
     return name != nullptr && cups().getDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
 }
 
+// The paper a label job to `dest` is printed on, as the geometry finds it:
+// the one the user's `media` option names if the printer has it, else the
+// printer's own default.
+bool paperOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+{
+    const char* wanted = cups().getOption("media", dest->num_options, dest->options);
+    return (wanted != nullptr && wantedMedia(http, dest, info, wanted, size)) || printersMedia(http, dest, info, size);
+}
+
 // The paper's name in libcups' media table as a PPD names it ("A4",
 // "Letter", "Legal"); empty for a size the table has no name for.
 QString paperNameOf(const cups_size_t& size)
@@ -157,14 +166,9 @@ PrinterGeometry geometryNow(const QString& destination, int timeoutMs)
     }
     const CupsDestInfo info(cups().copyDestInfo(http.get(), dest));
     cups_size_t size{};
-    bool paperTold = false;
-    if (info) {
-        // A media the printer does not have leaves the job on the printer's
-        // default.
-        const char* wanted = cups().getOption("media", dest->num_options, dest->options);
-        paperTold = (wanted != nullptr && wantedMedia(http.get(), dest, info.get(), wanted, size))
-                    || printersMedia(http.get(), dest, info.get(), size);
-    }
+    // A media the printer does not have leaves the job on the printer's
+    // default.
+    const bool paperTold = info && paperOf(http.get(), dest, info.get(), size);
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering, printer);
     }
@@ -176,27 +180,24 @@ PrinterGeometry geometryNow(const QString& destination, int timeoutMs)
     return geometry;
 }
 
-// The paper a `media` option names first, as the media table names it for a
-// PPD ("A4", "Letter"), else as given; empty for no option.
-QString paperOfOption(const char* media)
+// Its name as the Printer line gives it; empty when it cannot be told. A
+// printer found on the network is not asked: asking would make a queue of
+// the server's for it.
+QString listedPaper(http_t* http, cups_dest_t* dest)
 {
-    if (media == nullptr) {
+    if (cups().getOption("printer-uri-supported", dest->num_options, dest->options) == nullptr) {
         return {};
     }
-    const QByteArray first = QByteArray(media).split(',').constFirst();
-    const pwg_media_t* named = cups().mediaForPpd(first.constData());
-    if (named == nullptr) {
-        named = cups().mediaForLegacy(first.constData());
+    const CupsDestInfo info(cups().copyDestInfo(http, dest));
+    cups_size_t size{};
+    if (!info || !paperOf(http, dest, info.get(), size)) {
+        return {};
     }
-    if (named == nullptr) {
-        named = cups().mediaForPwg(first.constData());
-    }
-    return named != nullptr && named->ppd != nullptr ? QString::fromUtf8(named->ppd) : QString::fromUtf8(first);
+    const QString name = paperNameOf(size);
+    return name.isEmpty() ? paperName(mediaOf(size).size) : name;
 }
 
-// Every destination and its paper from its options alone: asking each
-// printer what it supports would take a round trip for every one, and make
-// a queue for every printer found on the network.
+// Every destination, each with its paper.
 Destinations destinationsNow(int timeoutMs)
 {
     Destinations destinations;
@@ -221,10 +222,11 @@ Destinations destinationsNow(int timeoutMs)
         return unknown(Unknown::ServerNotAnswering);
     }
     for (int i = 0; i < list.count(); ++i) {
-        const cups_dest_t& dest = *list.at(i);
-        destinations.list +=
-            Destination{destKey(dest), paperOfOption(cups().getOption("media", dest.num_options, dest.options)),
-                        dest.is_default != 0};
+        cups_dest_t* dest = list.at(i);
+        destinations.list += Destination{destKey(*dest), listedPaper(http.get(), dest), dest->is_default != 0};
+        if (silence.timedOut) {
+            return unknown(Unknown::ServerNotAnswering);
+        }
     }
     return destinations;
 }

@@ -8,7 +8,9 @@ namespace quillet {
 //
 // The destinations are those cupsGetDests2 lists (the server's queues, the
 // instances of the options files, the printers on the network the print
-// system finds), each with the paper its options name.
+// system finds), each with its paper as the geometry below finds it; a
+// printer found on the network has none told, since asking it would make a
+// queue of the server's for it.
 //
 // The geometry is of the default destination, or of the one set (found in
 // that list: one no longer listed is gone). It is what the text filter will

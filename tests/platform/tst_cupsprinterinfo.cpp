@@ -240,6 +240,8 @@ private slots:
     void optionsFileThatIsNotAFileIsToldAtOnce_data();
     void optionsFileThatIsNotAFileIsToldAtOnce();
     void quittingEndsAHangingCallAtOnce();
+    void destinationsAreListedWithTheirPaper();
+    void destinationSetIsTheOneTold();
 
 private:
     PrivateCups cups;
@@ -271,6 +273,56 @@ void CupsPrinterInfoTest::cleanup()
     if (!cups.isRunning()) {
         cups.start();
     }
+}
+
+void CupsPrinterInfoTest::destinationsAreListedWithTheirPaper()
+{
+    const QString a4Queue = QStringLiteral("labels-a4");
+    QVERIFY2(cups.addPdfQueueOn(a4Queue, QStringLiteral("A4")), qPrintable(cups.error()));
+    QVERIFY(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), a4Queue + QStringLiteral("/wide"),
+                                                       QStringLiteral("-o"), QStringLiteral("cpi=12")}));
+    const Destinations listed = info.destinations();
+    QVERIFY(!listed.unknown);
+    // Each as "name paper default".
+    const auto find = [&listed](const QString& name) {
+        const auto found = std::find_if(listed.list.begin(), listed.list.end(),
+                                        [&name](const Destination& destination) { return destination.name == name; });
+        return found == listed.list.end()
+                   ? QStringLiteral("(not listed)")
+                   : QStringLiteral("%1 %2 %3").arg(found->name, found->paper).arg(found->isDefault);
+    };
+    QCOMPARE(find(pdfQueue), pdfQueue + QStringLiteral(" Letter 1"));
+    QCOMPARE(find(a4Queue), a4Queue + QStringLiteral(" A4 0"));
+    QCOMPARE(find(a4Queue + QStringLiteral("/wide")), a4Queue + QStringLiteral("/wide A4 0"));
+    QVERIFY(find(rawQueue).startsWith(rawQueue + QLatin1Char(' ')));
+    QVERIFY(cups.command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), a4Queue}));
+
+    cups.stop();
+    QCOMPARE(info.destinations().unknown, Unknown::NoServer);
+}
+
+// Set, a queue or an instance is the one whose geometry is told; once gone,
+// that it is gone; with none set, the default again.
+void CupsPrinterInfoTest::destinationSetIsTheOneTold()
+{
+    const QString a4Queue = QStringLiteral("labels-a4");
+    QVERIFY2(cups.addPdfQueueOn(a4Queue, QStringLiteral("A4")), qPrintable(cups.error()));
+    QVERIFY(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), a4Queue + QStringLiteral("/wide"),
+                                                       QStringLiteral("-o"), QStringLiteral("cpi=12")}));
+    info.setDestination(a4Queue + QStringLiteral("/wide"));
+    const PrinterGeometry wide = info.geometry();
+    QVERIFY2(!wide.unknown, qPrintable(describe(wide)));
+    QCOMPARE(wide.printer, a4Queue + QStringLiteral("/wide"));
+    QCOMPARE(wide.paperName, QStringLiteral("A4"));
+    QCOMPARE(wide.cpi, 12.0);
+
+    QVERIFY(cups.command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), a4Queue}));
+    const PrinterGeometry gone = info.geometry();
+    QCOMPARE(gone.unknown, Unknown::PrinterGone);
+    QCOMPARE(gone.printer, a4Queue + QStringLiteral("/wide"));
+
+    info.setDestination({});
+    QCOMPARE(info.geometry().printer, pdfQueue);
 }
 
 void CupsPrinterInfoTest::pdfQueueIsThePpdsLetter()
