@@ -78,6 +78,8 @@ private slots:
     void labelsMarkedByHand_data();
     void labelsMarkedByHand();
     void aSheetThatCannotBeWrittenIsKeptWhileRunning();
+    void severalLabelsAreAskedAboutOnceAndKeptTogether();
+    void eachPrintersTrayIsItsOwn();
 };
 
 void SheetTrayTest::loadsTheSheetAsItWasLeft_data()
@@ -285,6 +287,41 @@ void SheetTrayTest::labelsMarkedByHand()
     QCOMPARE(t.tray.sheet().toText(), after);
     QCOMPARE(t.changed.count(), 1);
     QVERIFY(t.boxes.shown.isEmpty());
+}
+
+// Of several labels, the used ones are named in one question, and all of
+// them are kept used in one change.
+void SheetTrayTest::severalLabelsAreAskedAboutOnceAndKeptTogether()
+{
+    Tray t(QStringLiteral("101010000"));
+    t.boxes.answers.enqueue(AnswerNo);
+    QVERIFY(!t.tray.mayPrintOn({label(0), label(1), label(2), label(4)}));
+    QCOMPARE(t.asked(), QStringList{QStringLiteral(
+                            "The TOP LEFT, TOP RIGHT and MIDDLE CENTER labels were already printed on. Print on "
+                            "them again?")});
+    QVERIFY(t.tray.mayPrintOn({label(1), label(3)}));
+    QCOMPARE(t.boxes.shown.size(), 1);
+
+    QCOMPARE(indexOf(t.tray.printedOn({label(3), label(1)})), 5);
+    QCOMPARE(t.store.text, QStringLiteral("111110000"));
+    QCOMPARE(t.store.saves, 1);
+    QCOMPARE(t.changed.count(), 1);
+}
+
+// The tray is the printer's it was loaded for: its sheet is read and kept
+// there, another printer's left as it is.
+void SheetTrayTest::eachPrintersTrayIsItsOwn()
+{
+    Tray t(QStringLiteral("110000000"));
+    t.store.others.insert(QStringLiteral("Labels-B"), QStringLiteral("000000001"));
+    t.tray.load(QStringLiteral("Labels-B"));
+    QCOMPARE(t.tray.sheet().toText(), QStringLiteral("000000001"));
+    QCOMPARE(t.changed.count(), 1);
+    t.tray.printedOn({label(0)});
+    QCOMPARE(t.store.others.value(QStringLiteral("Labels-B")), QStringLiteral("100000001"));
+    QCOMPARE(t.store.text, QStringLiteral("110000000"));
+    t.tray.load({});
+    QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000000"));
 }
 
 QTEST_MAIN(SheetTrayTest)
