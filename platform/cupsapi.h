@@ -79,7 +79,7 @@ using CupsDestInfo = std::unique_ptr<cups_dinfo_t, CupsDestInfoFree>;
 // lists them: the server's queues, the instances of the options files, and
 // the printers on the network the print system finds. A destination the
 // server does not list is not looked up by name: libcups then searches the
-// network too, on a connection of its own with no timeout.
+// network too, on a connection of its own that no timeout of ours reaches.
 class CupsDestList {
 public:
     explicit CupsDestList(http_t* http);

@@ -442,16 +442,18 @@ void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
     clock.start();
     const PrinterGeometry geometry = impatient.geometry();
     const OptionsOutcome saved = impatient.setPageOffsets(pdfQueue, 18, 18, std::nullopt);
+    const Destinations listed = impatient.destinations();
     const qint64 took = clock.elapsed();
 
     QVERIFY2(geometry.unknown == Unknown::ServerNotAnswering, qPrintable(describe(geometry)));
+    QCOMPARE(listed.unknown, Unknown::ServerNotAnswering);
     QCOMPARE(saved.status, OptionsOutcome::Status::NoServer);
     // Nothing the print system said: no "The print system said: Success".
     QCOMPARE(saved.reason, QString());
     QVERIFY2(!offsetsMessage(saved).contains(QStringLiteral("said")), qPrintable(offsetsMessage(saved)));
     QVERIFY(!QFile::exists(lpoptionsPath()));
     QVERIFY2(took < 10000, qPrintable(QString::number(took)));
-    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // about 40 in two seconds
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // about 40 in two seconds, more in three
 }
 
 void CupsPrinterInfoTest::savedOffsetsMoveTheGeometryAndResetRemovesThem()
@@ -686,10 +688,13 @@ void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
     QElapsedTimer clock;
     clock.start();
     const PrinterGeometry geometry = patient.geometry();
+    const Destinations listed = patient.destinations();
     const OptionsOutcome saved = patient.setPageOffsets(pdfQueue, 30, 20, 6);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
     if (blocksReading) {
+        QCOMPARE(listed.unknown, Unknown::OptionsNotAFile);
+        QCOMPARE(listed.optionsFile.path, path);
         QVERIFY2(geometry.unknown == Unknown::OptionsNotAFile, qPrintable(describe(geometry)));
         QCOMPARE(geometry.optionsFile.path, path);
         QCOMPARE(geometry.optionsFile.what, what);
