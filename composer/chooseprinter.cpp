@@ -85,12 +85,16 @@ void ChoosePrinter::refresh()
         printerList_->addItem(destinationLine(destination, linedUp));
     }
     stateText_->setText(destinationsText(listed_, chosen_));
+    const std::optional<qsizetype> row = rowOfChosen(listed_, chosen_);
+    printerList_->setCurrentRow(row ? static_cast<int>(*row) : -1);
     setBusy(false);
-    if (const std::optional<qsizetype> row = rowOfChosen(listed_, chosen_)) {
-        printerList_->setCurrentRow(static_cast<int>(*row));
+    // Focus in the list makes its first row current: none is picked for the
+    // user when Quillet's printer is not listed.
+    if (row) {
+        printerList_->setFocus();
+    } else {
+        defaultButton_->setFocus();
     }
-    useButton_->setEnabled(printerList_->currentRow() >= 0);
-    printerList_->setFocus();
 }
 
 void ChoosePrinter::setBusy(bool busy)

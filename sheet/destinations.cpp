@@ -28,7 +28,10 @@ QString destinationsText(const Destinations& destinations, const QString& chosen
         return QStringLiteral("No printer is set up.");
     }
     if (!chosen.isEmpty()) {
-        return QStringLiteral("Quillet prints on ") + chosen + QLatin1Char('.');
+        return rowOfChosen(destinations, chosen)
+                   ? QStringLiteral("Quillet prints on ") + chosen + QLatin1Char('.')
+                   : QStringLiteral("Quillet prints on ") + chosen
+                         + QStringLiteral(", which is no longer there: choose another, or the default printer.");
     }
     for (const Destination& destination : destinations.list) {
         if (destination.isDefault) {

@@ -17,8 +17,8 @@ namespace quillet {
 // "Labels-B · A4 · not lined up", "office · paper not told · not lined up".
 QString destinationLine(const Destination& destination, bool linedUp);
 
-// Above the list: which printer Quillet prints on, or why there is nothing to
-// choose from. `chosen` is Quillet's printer ("name" or "name/instance";
+// Above the list: which printer Quillet prints on (and when it is not listed,
+// that it is gone), or why there is nothing to choose from. `chosen` is Quillet's printer ("name" or "name/instance";
 // empty: the default).
 QString destinationsText(const Destinations& destinations, const QString& chosen);
 

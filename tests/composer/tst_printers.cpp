@@ -181,6 +181,22 @@ void PrintersTest::listingFaultIsSaid()
              QStringLiteral("The printers cannot be listed: no print server is running."));
     QVERIFY(!chooser->findChild<QPushButton*>(QStringLiteral("useButton"))->isEnabled());
     QVERIFY(chooser->findChild<QPushButton*>(QStringLiteral("defaultButton"))->isEnabled());
+    chooser->reject();
+
+    // The printer chosen is not among those listed: it is said to be gone,
+    // and none of the others is picked for the user.
+    fixture.printerInfo.listed = threePrinters();
+    fixture.printerInfo.listed.list.removeAt(1);
+    fixture.printerInfo.listed.list.removeAt(1);
+    fixture.window.reset();
+    fixture.printerChoice.kept = second;
+    Main& again = fixture.open();
+    again.show();
+    chooser = openChooser(again);
+    QCOMPARE(chooser->findChild<QLabel*>(QStringLiteral("stateText"))->text(),
+             QStringLiteral("Quillet prints on Labels-B, which is no longer there: choose another, or the default "
+                            "printer."));
+    QCOMPARE(chooser->findChild<QListWidget*>(QStringLiteral("printerList"))->currentRow(), -1);
 }
 
 void PrintersTest::eachPrinterKeepsItsOwnSheet()
