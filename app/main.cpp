@@ -23,8 +23,9 @@ int main(int argc, char* argv[])
     quillet::SettingsSheetStore sheet;
     quillet::CupsPrinterInfo printerInfo;
     quillet::SettingsPrinterOffsets printerOffsets;
+    quillet::SettingsPrinterChoice printerChoice;
     quillet::Main window(
-        {boxes, printer, volumes, firstStart, sheet, printerInfo, printerOffsets, QDir::currentPath()});
+        {boxes, printer, volumes, firstStart, sheet, printerInfo, printerOffsets, printerChoice, QDir::currentPath()});
     boxes.setParent(&window);
     window.show();
     return QApplication::exec();

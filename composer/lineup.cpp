@@ -53,7 +53,7 @@ QString expectedText(const std::optional<QPointF>& mark, bool across, const QLoc
 
 PrinterGeometry linedUpGeometry(PrinterInfo& info, PrinterOffsets& offsets)
 {
-    PrinterGeometry geometry = info.defaultGeometry();
+    PrinterGeometry geometry = info.geometry();
     if (!geometry.printer.isEmpty()) {
         geometry.offset = offsets.offset(geometry.printer);
     }

@@ -68,6 +68,9 @@ void Main::createControls()
     mnupreview = named(mnusheet->addAction(QStringLiteral("&Preview…")), QStringLiteral("mnupreview"));
     mnualign = named(mnusheet->addAction(QStringLiteral("Print &Alignment Page")), QStringLiteral("mnualign"));
     mnulineup = named(mnusheet->addAction(QStringLiteral("Line &Up the Printer…")), QStringLiteral("mnulineup"));
+    mnuchooseprinter =
+        named(mnusheet->addAction(QStringLiteral("Choose P&rinter…")), QStringLiteral("mnuchooseprinter"));
+    mnuseveral = named(mnusheet->addAction(QStringLiteral("Print on &Several Labels…")), QStringLiteral("mnuseveral"));
     mnusheet->addSeparator();
     mnumarkused = named(mnusheet->addAction(QStringLiteral("&Mark Label Used")), QStringLiteral("mnumarkused"));
     mnumarkfree = named(mnusheet->addAction(QStringLiteral("Mark Label &Free")), QStringLiteral("mnumarkfree"));

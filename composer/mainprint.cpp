@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window Main does to print: Print itself, and the Sheet menu's
-// Preview, alignment page and Line Up, each from where the default printer
-// puts the page as it is now (linedUpGeometry(): the print server's answer
-// and the printer's own offset). The rest of what it does is in
-// mainwindow.cpp.
+// What the window Main does to print: Print itself, Several Labels, and the
+// Sheet menu's Preview, alignment page and Line Up, each on Quillet's printer
+// (printer_) and from where it puts the page as it is now
+// (linedUpGeometry(): the print server's answer and the printer's own
+// offset). The rest of what it does is in mainwindow.cpp.
 
 #include "composer/formtexts.h"
 #include "composer/lineup.h"
 #include "composer/mainwindow.h"
 #include "composer/preview.h"
+#include "composer/severallabels.h"
 #include "platform/messagestyle.h"
 #include "printing/printcommand.h"
 #include "sheet/alignmentpage.h"
@@ -33,7 +34,7 @@ bool samePlace(const PrinterGeometry& a, const PrinterGeometry& b)
 
 } // namespace
 
-PrinterGeometry Main::printerGeometry() { return linedUpGeometry(platform_.printerInfo, platform_.printerOffsets); }
+PrinterGeometry Main::printerGeometry() { return linedUpGeometry(printer_, platform_.printerOffsets); }
 
 void Main::mnupreview_Click()
 {
@@ -56,7 +57,27 @@ void Main::updatePreview()
     }
     preview_->setUsed(tray_.sheet());
     const LabelJob job = labelJob();
-    preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
+    if (several_ == nullptr) {
+        preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
+        return;
+    }
+    // Each label checked with its own page; the chosen one first when it is
+    // among them, so it stays the one enlarged.
+    QList<Label> labels = several_->labels();
+    if (const qsizetype at = labels.indexOf(chosenLabel()); at > 0) {
+        labels.move(at, 0);
+    }
+    QList<ChosenPage> pages;
+    for (const Label label : std::as_const(labels)) {
+        LabelJob there = job;
+        there.column = label.pageColumn();
+        there.line = label.pageLine();
+        pages += ChosenPage{label, labelPage(there), pageNotes(there)};
+    }
+    if (pages.isEmpty()) {
+        pages += ChosenPage{chosenLabel(), labelPage(job), pageNotes(job)};
+    }
+    preview_->setPages(pages);
 }
 
 void Main::previewprint_Click()
@@ -80,7 +101,11 @@ void Main::previewprint_Click()
         preview_->setPrinterGeometry(now);
         return;
     }
-    cmdprint_Click();
+    if (several_ != nullptr) {
+        severalprint_Click(several_->labels());
+    } else {
+        cmdprint_Click();
+    }
 }
 
 void Main::showChecklist()
@@ -128,7 +153,7 @@ void Main::cmdprint_Click()
         return;
     }
     const Label chosen = chosenLabel();
-    if (!tray_.mayPrintOn(chosen)) {
+    if (!tray_.mayPrintOn({chosen})) {
         return;
     }
     if (ndisk->text().isEmpty()) {
@@ -138,9 +163,9 @@ void Main::cmdprint_Click()
     }
 
     const LabelJob job = labelJob();
-    if (send([this, &job] { return printLabel(platform_.printer, job); })) {
+    if (send([this, &job] { return printLabel(printer_, job); })) {
         // After the ninth label, when the full sheet is kept, the chosen one stays.
-        if (const std::optional<Label> next = tray_.printedOn(chosen)) {
+        if (const std::optional<Label> next = tray_.printedOn({chosen})) {
             chooseLabel(*next);
         }
     }
@@ -158,12 +183,12 @@ void Main::mnualign_Click()
     const PrinterGeometry geometry = printerGeometry();
     mnualign->setEnabled(true);
     showChecklist();
-    send([this, &geometry] { return printAlignmentPage(platform_.printer, geometry); }, Printed::AlignmentPage);
+    send([this, &geometry] { return printAlignmentPage(printer_, geometry); }, Printed::AlignmentPage);
 }
 
 void Main::mnulineup_Click()
 {
-    auto* lineUp = new LineUp(platform_.printerInfo, platform_.printerOffsets, platform_.boxes, this);
+    auto* lineUp = new LineUp(printer_, platform_.printerOffsets, platform_.boxes, this);
     lineUp->setAttribute(Qt::WA_DeleteOnClose);
     // The preview, if open, shows where the printer puts the page now.
     connect(lineUp, &LineUp::offsetsChanged, this, [this] {
@@ -172,6 +197,54 @@ void Main::mnulineup_Click()
         }
     });
     lineUp->open();
+}
+
+void Main::mnuseveral_Click()
+{
+    several_ = new SeveralLabels(tray_.sheet(), chosenLabel(), this);
+    several_->setAttribute(Qt::WA_DeleteOnClose);
+    // The Preview, if open, draws every label checked, and the label alone
+    // again once the window closes.
+    connect(several_, &SeveralLabels::labelsChanged, this, &Main::updatePreview);
+    connect(several_, &SeveralLabels::printRequested, this, &Main::severalprint_Click);
+    connect(several_, &QDialog::finished, this, [this] {
+        several_ = nullptr;
+        updatePreview();
+    });
+    several_->open();
+    updatePreview();
+}
+
+void Main::severalprint_Click(const QList<Label>& labels)
+{
+    // As Print asks and refuses, in the same order, once for all of them.
+    if (printing_ || labels.isEmpty()) {
+        return;
+    }
+    showChecklist();
+    if (platform_.boxes.show(severalQuestion(labels), QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
+        return;
+    }
+    if (!tray_.mayPrintOn(labels)) {
+        return;
+    }
+    if (ndisk->text().isEmpty()) {
+        msgtext = QStringLiteral("You MUST entrer an name");
+        showmsg();
+        return;
+    }
+
+    const LabelJob job = labelJob();
+    if (!send([this, &job, &labels] { return printLabels(printer_, job, placesOf(labels)); })) {
+        return;
+    }
+    // Every one of them is used now, and the window has done its work.
+    if (several_ != nullptr) {
+        several_->accept();
+    }
+    if (const std::optional<Label> next = tray_.printedOn(labels)) {
+        chooseLabel(*next);
+    }
 }
 
 } // namespace quillet

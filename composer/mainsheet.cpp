@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window Main does with the sheet in the tray: the position buttons
-// show which labels are used, and the Sheet menu marks a label by hand or
-// starts a new sheet. The tray itself is SheetTray; printing is in
+// show which labels are used, and the Sheet menu marks a label by hand,
+// starts a new sheet, or chooses the printer whose tray it is. The tray
+// itself is SheetTray, Quillet's printer QuilletPrinter; printing is in
 // mainprint.cpp, the rest in mainwindow.cpp.
 
+#include "composer/chooseprinter.h"
 #include "composer/mainwindow.h"
+#include "composer/preview.h"
+#include "composer/severallabels.h"
+#include "printing/printer.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,6 +20,9 @@ void Main::showSheet()
 {
     for (const Label label : Label::all()) {
         Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(tray_.sheet().isUsed(label));
+    }
+    if (several_ != nullptr) {
+        several_->setSheet(tray_.sheet());
     }
     showMarkItems();
     updatePreview();
@@ -49,6 +57,39 @@ void Main::mnunewsheet_Click()
     if (tray_.offerNewSheet()) {
         chooseLabel(tray_.firstFree());
     }
+}
+
+void Main::mnuchooseprinter_Click()
+{
+    auto* choose = new ChoosePrinter(printer_, platform_.printerOffsets, printer_.chosen(), this);
+    choose->setAttribute(Qt::WA_DeleteOnClose);
+    // When nothing could be kept, the printer is still used while the window
+    // runs.
+    connect(choose, &ChoosePrinter::chosen, this, [this](const QString& printer) { printer_.choose(printer); });
+    choose->open();
+}
+
+void Main::printerChanged()
+{
+    // Another tray, another sheet: its first free label is the one to print on.
+    tray_.load(printer_.chosen());
+    chooseLabel(tray_.firstFree());
+    // Asked after this step is done, not inside it: a question of where the
+    // page lands may be what found the printer gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (preview_ != nullptr && preview_->isVisible()) {
+                preview_->setPrinterGeometry(printerGeometry());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void Main::printerFellBack(const QString& gone)
+{
+    msgtext = printerGoneMessage(gone);
+    showmsg();
 }
 
 } // namespace quillet

@@ -65,6 +65,10 @@ void Main::connectHandlers()
     connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
     connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
     connect(mnulineup, &QAction::triggered, this, &Main::mnulineup_Click);
+    connect(mnuchooseprinter, &QAction::triggered, this, &Main::mnuchooseprinter_Click);
+    connect(mnuseveral, &QAction::triggered, this, &Main::mnuseveral_Click);
+    connect(&printer_, &QuilletPrinter::changed, this, &Main::printerChanged);
+    connect(&printer_, &QuilletPrinter::fellBack, this, &Main::printerFellBack);
     // What the preview shows follows the job as it is typed and chosen.
     connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
     for (QLineEdit* comment : txtcomm1) {
@@ -83,9 +87,10 @@ void Main::Form_Load()
     linepos = 3;
     colpos = 0;
     txtver->setText(QStringLiteral("V ") + version);
-    // The sheet in the tray as it was left: its used labels shown, the first
-    // free one chosen (the top left on a new sheet).
-    tray_.load();
+    // The sheet in the tray of Quillet's printer as it was left: its used
+    // labels shown, the first free one chosen (the top left on a new sheet).
+    printer_.load();
+    tray_.load(printer_.chosen());
     chooseLabel(tray_.firstFree());
     if (!platform_.firstStart.isSet()) {
         showdisc();
@@ -317,7 +322,7 @@ void Main::closeEvent(QCloseEvent* event)
 {
     if (printing_) {
         closing_ = true;
-        platform_.printer.cancel();
+        printer_.cancel();
     }
     QMainWindow::closeEvent(event);
 }

@@ -6,15 +6,18 @@
 // colpos and linepos. Every command is a handler of this window: it reads the
 // controls, calls the page, printing or platform code, and reports through
 // showmsg(). The platform (boxes, printer, volumes, first-start flag, sheet
-// store) comes in by reference, so the window runs in tests with fakes. The
-// sheet in the tray is a SheetTray: the window shows it on the position
-// buttons and in the Preview, and chooses the label it names.
+// store) comes in by reference, so the window runs in tests with fakes.
+// Quillet's printer is a QuilletPrinter: every print and every question of
+// where the page lands goes through it. The sheet in its tray is a
+// SheetTray: the window shows it on the position buttons and in the Preview,
+// and chooses the label it names.
 //
 // Modes only change which controls are visible: compose mode and file-picking
 // mode share the comment area; disclaimer mode lies over either.
 
 #include "composer/picker.h"
 #include "composer/positionbutton.h"
+#include "composer/quilletprinter.h"
 #include "composer/sheettray.h"
 #include "platform/platform.h"
 #include "printing/labelpage.h"
@@ -45,6 +48,7 @@ class DirectoryList;
 class EntryList;
 class FileList;
 class Preview;
+class SeveralLabels;
 
 class Main final : public QMainWindow {
     Q_OBJECT
@@ -84,6 +88,9 @@ public:
     void previewprint_Click(); // the Preview's Print
     void mnualign_Click();
     void mnulineup_Click();
+    void mnuchooseprinter_Click();
+    void mnuseveral_Click();
+    void severalprint_Click(const QList<Label>& labels); // Several Labels' Print
     void cmdagre_Click();
     void Cmdnoagre_Click();
     void showdisc();
@@ -124,6 +131,8 @@ public:
     QAction*                      mnupreview  = nullptr;
     QAction*                      mnualign    = nullptr;
     QAction*                      mnulineup   = nullptr;
+    QAction*                      mnuchooseprinter = nullptr;
+    QAction*                      mnuseveral  = nullptr;
     QAction*                      mnumarkused = nullptr;
     QAction*                      mnumarkfree = nullptr;
     QAction*                      mnunewsheet = nullptr;
@@ -174,15 +183,22 @@ private:
     bool send(const std::function<PrintOutcome()>& print, Printed what = Printed::Label);
     // The preview, while it shows, follows the job and the sheet.
     void updatePreview();
-    // Where the default printer puts the page now, its own offset included;
+    // Where Quillet's printer puts the page now, its own offset included;
     // the window goes on while the print server answers.
     PrinterGeometry printerGeometry();
+    // Quillet prints on another printer: its sheet shows, and the Preview
+    // asks again where the page lands.
+    void printerChanged();
+    // The printer chosen was found gone; the default is Quillet's again.
+    void printerFellBack(const QString& gone);
 
     Platform platform_;
     // Declared after platform_, whose seams they keep.
+    QuilletPrinter printer_{platform_.printerChoice, platform_.printer, platform_.printerInfo};
     SheetTray tray_{platform_.sheet, platform_.boxes};
     Picker picker_{platform_.volumes};
     Preview* preview_ = nullptr;                     // built when first opened
+    QPointer<SeveralLabels> several_;                // while Several Labels is open
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
     bool printing_ = false;

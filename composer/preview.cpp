@@ -130,11 +130,13 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
             painter.drawLine(inner.topRight(), inner.bottomLeft());
         }
     }
-    const QRectF chosen = toWidget.mapRect(sheet.labelBox(scene_.chosen));
     const double chosenRadius = labelCornerRadius * scale;
     painter.setPen(QPen(chosenColour, 3.0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(chosen, chosenRadius, chosenRadius);
+    painter.drawRoundedRect(toWidget.mapRect(sheet.labelBox(scene_.chosen)), chosenRadius, chosenRadius);
+    for (const AlsoChosen& other : scene_.also) {
+        painter.drawRoundedRect(toWidget.mapRect(sheet.labelBox(other.label)), chosenRadius, chosenRadius);
+    }
 
     // The characters on the sheet, each in its cell, in one font at the
     // filter's 17/18 of the line height. A character of a later page prints on
@@ -157,19 +159,26 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
         painter.setPen(colour);
         painter.drawText(QPointF(x, toWidget.map(QPointF(0.0, placed.baseline)).y()), text);
     };
-    for (const PlacedCharacter& placed : layout.characters) {
-        if (!showsOnSheet(placed)) {
-            continue;
-        }
-        if (!placed.inside) {
-            painter.fillRect(toWidget.mapRect(placed.cell), outsideCellColour);
-        }
-        draw(placed, !placed.inReach ? cutColour : placed.inside ? textColour : outsideColour);
+    // Each label's text as its own page lays it out, several labels' too.
+    QList<const SheetLayout*> layouts{&layout};
+    for (const AlsoChosen& other : scene_.also) {
+        layouts += &other.layout;
     }
-    // What the page cut at the label's edge, where it would have been.
-    for (const PlacedCharacter& placed : layout.cut) {
-        if (showsOnSheet(placed)) {
-            draw(placed, cutColour);
+    for (const SheetLayout* each : std::as_const(layouts)) {
+        for (const PlacedCharacter& placed : each->characters) {
+            if (!showsOnSheet(placed)) {
+                continue;
+            }
+            if (!placed.inside) {
+                painter.fillRect(toWidget.mapRect(placed.cell), outsideCellColour);
+            }
+            draw(placed, !placed.inReach ? cutColour : placed.inside ? textColour : outsideColour);
+        }
+        // What the page cut at the label's edge, where it would have been.
+        for (const PlacedCharacter& placed : each->cut) {
+            if (showsOnSheet(placed)) {
+                draw(placed, cutColour);
+            }
         }
     }
 }
@@ -221,18 +230,23 @@ Preview::Preview(QWidget* parent)
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 
-    showScene(sheetScene(page_, std::nullopt, scene_.chosen, scene_.used));
+    showScene(sheetScene(pages_, std::nullopt, scene_.used));
 }
 
 void Preview::setPage(const QStringList& page, Label label, const PageNotes& notes)
 {
-    page_ = page;
-    showScene(sheetScene(page_, scene_.printer, label, scene_.used, notes));
+    setPages({{label, page, notes}});
+}
+
+void Preview::setPages(const QList<ChosenPage>& pages)
+{
+    pages_ = pages;
+    showScene(sheetScene(pages_, scene_.printer, scene_.used));
 }
 
 void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 {
-    showScene(sheetScene(page_, geometry, scene_.chosen, scene_.used, scene_.notes));
+    showScene(sheetScene(pages_, geometry, scene_.used));
 }
 
 void Preview::setUsed(const SheetState& used)

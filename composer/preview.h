@@ -54,6 +54,9 @@ public:
     // The label's page (labelPage's lines), the label it was made for, and
     // what its job tells beyond the lines (pageNotes()).
     void setPage(const QStringList& page, Label label, const PageNotes& notes = {});
+    // Several labels printed in one pass, each with its own page; the first
+    // is the one enlarged.
+    void setPages(const QList<ChosenPage>& pages);
     // Where the printer puts the page; an unknown geometry says why.
     void setPrinterGeometry(const PrinterGeometry& geometry);
     // The labels already printed on: redrawn and recaptioned, not laid out again.
@@ -76,7 +79,7 @@ private:
     // The used labels and the caption, on the layout as it is.
     void showUsed();
 
-    QStringList page_;
+    QList<ChosenPage> pages_;
     SheetScene scene_;
 
     SheetView* sheetView_ = nullptr;

@@ -3,6 +3,9 @@
 
 #include "platform/messagestyle.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace quillet {
 
 SheetTray::SheetTray(SheetStore& store, MessageBoxes& boxes)
@@ -13,16 +16,17 @@ SheetTray::SheetTray(SheetStore& store, MessageBoxes& boxes)
 
 SheetTray::~SheetTray() { store_.watch({}); }
 
-void SheetTray::load()
+void SheetTray::load(const QString& printer)
 {
-    sheet_ = SheetState::fromText(store_.load());
+    printer_ = printer;
+    sheet_ = SheetState::fromText(store_.load(printer_));
     store_.watch([this] { reload(); });
     emit changed();
 }
 
 void SheetTray::reload()
 {
-    const SheetState kept = SheetState::fromText(store_.load());
+    const SheetState kept = SheetState::fromText(store_.load(printer_));
     if (kept != sheet_) {
         sheet_ = kept;
         emit changed();
@@ -31,25 +35,43 @@ void SheetTray::reload()
 
 Label SheetTray::firstFree() const { return sheet_.firstFree().value_or(Label()); }
 
-bool SheetTray::mayPrintOn(Label label)
+bool SheetTray::mayPrintOn(const QList<Label>& labels)
 {
-    // Another window may have printed on it since the store last told.
+    // Another window may have printed on them since the store last told.
     reload();
-    return !sheet_.isUsed(label)
-           || boxes_.show(QStringLiteral("The ") + label.questionName()
-                              + QStringLiteral(" label was already printed on. Print on it again?"),
-                          QStringLiteral("Comfirmation"), StyleConfirmClear)
-                  != AnswerNo;
+    QStringList used;
+    for (const Label label : labels) {
+        if (sheet_.isUsed(label)) {
+            used += label.questionName();
+        }
+    }
+    if (used.isEmpty()) {
+        return true;
+    }
+    const QString question = used.size() == 1
+                                 ? QStringLiteral("The ") + used.first()
+                                       + QStringLiteral(" label was already printed on. Print on it again?")
+                                 : QStringLiteral("The ") + used.first(used.size() - 1).join(QStringLiteral(", "))
+                                       + QStringLiteral(" and ") + used.last()
+                                       + QStringLiteral(" labels were already printed on. Print on them again?");
+    return boxes_.show(question, QStringLiteral("Comfirmation"), StyleConfirmClear) != AnswerNo;
 }
 
-std::optional<Label> SheetTray::printedOn(Label label)
+std::optional<Label> SheetTray::printedOn(const QList<Label>& labels)
 {
-    keep([label](SheetState kept) {
-        kept.setUsed(label);
+    if (labels.isEmpty()) {
+        return std::nullopt;
+    }
+    keep([&labels](SheetState kept) {
+        for (const Label label : labels) {
+            kept.setUsed(label);
+        }
         return kept;
     });
     if (!sheet_.isFull()) {
-        return sheet_.nextFreeAfter(label);
+        const Label last =
+            *std::max_element(labels.begin(), labels.end(), [](Label a, Label b) { return a.index() < b.index(); });
+        return sheet_.nextFreeAfter(last);
     }
     if (offerNewSheet()) {
         return firstFree();
@@ -87,7 +109,7 @@ bool SheetTray::offerNewSheet()
 void SheetTray::keep(const std::function<SheetState(SheetState kept)>& change)
 {
     const std::optional<QString> kept =
-        store_.update([&change](const QString& text) { return change(SheetState::fromText(text)).toText(); });
+        store_.update(printer_, [&change](const QString& text) { return change(SheetState::fromText(text)).toText(); });
     // Where nothing can be written, this window still keeps the sheet for as
     // long as it runs.
     sheet_ = kept ? SheetState::fromText(*kept) : change(sheet_);

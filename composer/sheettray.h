@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The sheet in the tray: which of its labels are printed on, kept between
-// runs through the SheetStore, and the two questions it asks (printing on a
-// used label, starting a new sheet). It holds no widget: the window shows
-// the sheet on its position buttons and in the Preview each time changed()
-// is emitted, and chooses the label it is told to.
+// The sheet in the tray of Quillet's printer: which of its labels are
+// printed on, kept between runs through the SheetStore (each printer's sheet
+// on its own), and the two questions it asks (printing on used labels,
+// starting a new sheet). It holds no widget: the window shows the sheet on
+// its position buttons and in the Preview each time changed() is emitted,
+// and chooses the label it is told to.
 //
 // Every change is saved before changed() is emitted, and changed() comes
 // before any question that follows it, so the sheet a question is about is
@@ -20,6 +21,7 @@
 #include "sheet/labels.h"
 #include "sheet/sheetstate.h"
 
+#include <QList>
 #include <QObject>
 #include <optional>
 
@@ -33,19 +35,21 @@ public:
     SheetTray(const SheetTray&) = delete;
     SheetTray& operator=(const SheetTray&) = delete;
 
-    // The sheet as it was left, and from now on as any window keeps it; what
-    // cannot be read is a new sheet.
-    void load();
+    // The sheet in `printer`'s tray (empty: the default printer's) as it was
+    // left, and from now on as any window keeps it; what cannot be read is a
+    // new sheet.
+    void load(const QString& printer);
     const SheetState& sheet() const { return sheet_; }
     // The label to start on: the first free one, the top left on a full sheet.
     Label firstFree() const;
 
-    // Asks first when `label` is used; true when it may be printed on.
-    bool mayPrintOn(Label label);
-    // `label` was printed on. Gives the label to choose next: the next free
-    // one, or after the ninth, when a new sheet is accepted, its top left;
-    // none when the full sheet is kept.
-    std::optional<Label> printedOn(Label label);
+    // Asks first, once, when any of `labels` is used, naming those that are;
+    // true when they may be printed on.
+    bool mayPrintOn(const QList<Label>& labels);
+    // `labels` were printed on, in one pass. Gives the label to choose next:
+    // the next free one after the last of them, or after the ninth, when a
+    // new sheet is accepted, its top left; none when the full sheet is kept.
+    std::optional<Label> printedOn(const QList<Label>& labels);
     // Asks whether to start a new sheet; true when one was started.
     bool offerNewSheet();
 
@@ -66,6 +70,7 @@ private:
 
     SheetStore& store_;
     MessageBoxes& boxes_;
+    QString printer_; // whose tray: empty for the default printer's
     SheetState sheet_;
 };
 

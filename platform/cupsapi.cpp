@@ -77,6 +77,7 @@ const CupsApi& cups()
         resolve(library, "cupsFreeDests", loaded.freeDests, error);
         resolve(library, "cupsGetOption", loaded.getOption, error);
         resolve(library, "cupsCopyDestInfo", loaded.copyDestInfo, error);
+        resolve(library, "cupsConnectDest", loaded.connectDest, error);
         resolve(library, "cupsFreeDestInfo", loaded.freeDestInfo, error);
         resolve(library, "cupsFindDestDefault", loaded.findDestDefault, error);
         resolve(library, "cupsGetDestMediaByName", loaded.getDestMediaByName, error);
@@ -161,6 +162,45 @@ CupsHttp cupsConnect(int timeoutMs, CupsSilence& silence)
         cups().setTimeout(http.get(), timeoutMs / 1000.0, giveUp, &silence);
     }
     return http;
+}
+
+CupsDestList::CupsDestList(http_t* http)
+    : count_(cups().getDests(http, &dests_))
+{
+}
+
+CupsDestList::~CupsDestList() { cups().freeDests(count_, dests_); }
+
+cups_dest_t* CupsDestList::find(const QString& destination) const
+{
+    const QByteArray name = destination.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = destination.section(QLatin1Char('/'), 1).toUtf8();
+    return cups().getDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), count_, dests_);
+}
+
+bool CupsDestList::failed() const
+{
+    return count_ == 0 && cups().lastError() > IPP_STATUS_OK_CONFLICTING
+           && cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND;
+}
+
+QString destKey(const cups_dest_t& dest)
+{
+    QString key = QString::fromUtf8(dest.name);
+    if (dest.instance != nullptr) {
+        key += QLatin1Char('/') + QString::fromUtf8(dest.instance);
+    }
+    return key;
+}
+
+bool haveQueueFor(cups_dest_t* dest, int timeoutMs)
+{
+    if (cups().getOption("printer-uri-supported", dest->num_options, dest->options) != nullptr) {
+        return true;
+    }
+    const CupsHttp made(
+        cups().connectDest(dest, CUPS_DEST_FLAGS_NONE, timeoutMs, nullptr, nullptr, 0, nullptr, nullptr));
+    return made != nullptr;
 }
 
 OffThread runOffThread(std::function<void()> work, int deadlineMs, const std::function<void()>& stop)

@@ -35,6 +35,7 @@ struct CupsApi {
     decltype(&::cupsFreeDests) freeDests = nullptr;
     decltype(&::cupsGetOption) getOption = nullptr;
     decltype(&::cupsCopyDestInfo) copyDestInfo = nullptr;
+    decltype(&::cupsConnectDest) connectDest = nullptr;
     decltype(&::cupsFreeDestInfo) freeDestInfo = nullptr;
     decltype(&::cupsFindDestDefault) findDestDefault = nullptr;
     decltype(&::cupsGetDestMediaByName) getDestMediaByName = nullptr;
@@ -69,6 +70,45 @@ struct CupsHttpClose {
     void operator()(http_t* http) const { cups().close(http); }
 };
 using CupsHttp = std::unique_ptr<http_t, CupsHttpClose>;
+
+struct CupsDestInfoFree {
+    void operator()(cups_dinfo_t* info) const { cups().freeDestInfo(info); }
+};
+using CupsDestInfo = std::unique_ptr<cups_dinfo_t, CupsDestInfoFree>;
+
+// Every destination, with the user's options merged in, as cupsGetDests2
+// lists them: the server's queues, the instances of the options files, and
+// the printers on the network the print system finds. A destination the
+// server does not list is not looked up by name: libcups then searches the
+// network too, on a connection of its own that no timeout of ours reaches.
+class CupsDestList {
+public:
+    explicit CupsDestList(http_t* http);
+    ~CupsDestList();
+    CupsDestList(const CupsDestList&) = delete;
+    CupsDestList& operator=(const CupsDestList&) = delete;
+
+    int count() const { return count_; }
+    cups_dest_t* at(int i) const { return dests_ + i; }
+    // `destination` ("name" or "name/instance"); null when it is not listed.
+    cups_dest_t* find(const QString& destination) const;
+    // Whether the server refused to list anything, rather than having nothing.
+    bool failed() const;
+
+private:
+    cups_dest_t* dests_ = nullptr;
+    int count_ = 0;
+};
+
+// The destination as the user's options file names it: "name", or
+// "name/instance".
+QString destKey(const cups_dest_t& dest);
+
+// A printer on the network that the print system found has no queue of the
+// server's until the server is asked to make one for it, which connecting to
+// it does (a temporary queue of the same name): true when it has one now (a
+// queue of the server's always has). Waits no longer than `timeoutMs`.
+bool haveQueueFor(cups_dest_t* dest, int timeoutMs);
 
 // The print system's words for the last failure of this thread; empty when
 // its last request succeeded (a request given up on leaves no failure of its

@@ -41,7 +41,7 @@ bool sendDocument(http_t* http, const char* printer, int job, const QString& tit
 // The whole print, on one connection whose every request gives up after
 // `timeoutMs`. It runs on a thread of its own: libcups keeps its state
 // (the last error among it) per thread.
-PrintOutcome printNow(const QString& title, const QByteArray& document, int timeoutMs,
+PrintOutcome printNow(const QString& destination, const QString& title, const QByteArray& document, int timeoutMs,
                       const std::atomic<bool>& cancelled)
 {
     PrintOutcome outcome;
@@ -71,12 +71,31 @@ PrintOutcome printNow(const QString& title, const QByteArray& document, int time
         return outcome;
     };
 
-    const CupsDest dest(cups().getNamedDest(http.get(), nullptr, nullptr));
+    // The default as the user sees it, or the one set from the list.
+    CupsDest byDefault;
+    std::optional<CupsDestList> listed;
+    cups_dest_t* dest = nullptr;
+    if (destination.isEmpty()) {
+        byDefault.reset(cups().getNamedDest(http.get(), nullptr, nullptr));
+        dest = byDefault.get();
+    } else {
+        listed.emplace(http.get());
+        dest = listed->find(destination);
+    }
     if (silence.timedOut) {
         return silent();
     }
-    if (!dest) {
-        outcome.status = PrintOutcome::Status::NoDefaultPrinter;
+    if (dest == nullptr) {
+        outcome.reason = cupsReason();
+        outcome.printer = destination;
+        outcome.status = destination.isEmpty() ? PrintOutcome::Status::NoDefaultPrinter
+                         : listed->failed()    ? PrintOutcome::Status::Refused
+                                               : PrintOutcome::Status::PrinterGone;
+        return outcome;
+    }
+    if (!haveQueueFor(dest, timeoutMs)) {
+        outcome.status = PrintOutcome::Status::Refused;
+        outcome.printer = destKey(*dest);
         outcome.reason = cupsReason();
         return outcome;
     }
@@ -139,12 +158,12 @@ PrintOutcome CupsPrinter::print(const QString& title, const QByteArray& document
     };
     const auto work = std::make_shared<Work>();
     const OffThread ended = runOffThread(
-        [work, title, document, timeoutMs = timeoutMs_, cancelled = cancelled_] {
+        [work, destination = destination_, title, document, timeoutMs = timeoutMs_, cancelled = cancelled_] {
             if (cups().loadError.isEmpty()) {
                 const std::lock_guard hold(work->lock);
                 work->server = cupsServerName();
             }
-            PrintOutcome outcome = printNow(title, document, timeoutMs, *cancelled);
+            PrintOutcome outcome = printNow(destination, title, document, timeoutMs, *cancelled);
             const std::lock_guard hold(work->lock);
             work->outcome = std::move(outcome);
         },

@@ -17,26 +17,6 @@ namespace {
 // its jobs reach the printer unfiltered. The name is not translated.
 constexpr const char* rawQueueModel = "Local Raw Printer";
 
-struct DestInfoFree {
-    void operator()(cups_dinfo_t* info) const { cups().freeDestInfo(info); }
-};
-using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
-
-// Every destination, with the user's options merged in, as cupsGetDests2
-// lists them.
-struct DestList {
-    explicit DestList(http_t* http)
-        : count(cups().getDests(http, &dests))
-    {
-    }
-    ~DestList() { cups().freeDests(count, dests); }
-    DestList(const DestList&) = delete;
-    DestList& operator=(const DestList&) = delete;
-
-    cups_dest_t* dests = nullptr;
-    int count = 0;
-};
-
 using Options = QMap<QString, QString>;
 
 Options optionsOf(const cups_dest_t& dest)
@@ -46,17 +26,6 @@ Options optionsOf(const cups_dest_t& dest)
         options.insert(QString::fromUtf8(dest.options[i].name), QString::fromUtf8(dest.options[i].value));
     }
     return options;
-}
-
-// The destination as the user's options file names it, and the geometry
-// with it: "name", or "name/instance".
-QString keyOf(const cups_dest_t& dest)
-{
-    QString key = QString::fromUtf8(dest.name);
-    if (dest.instance != nullptr) {
-        key += QLatin1Char('/') + QString::fromUtf8(dest.instance);
-    }
-    return key;
 }
 
 MediaGeometry mediaOf(const cups_size_t& size)
@@ -125,6 +94,15 @@ bool printersMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_siz
     return name != nullptr && cups().getDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
 }
 
+// The paper a label job to `dest` is printed on, as the geometry finds it:
+// the one the user's `media` option names if the printer has it, else the
+// printer's own default.
+bool paperOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+{
+    const char* wanted = cups().getOption("media", dest->num_options, dest->options);
+    return (wanted != nullptr && wantedMedia(http, dest, info, wanted, size)) || printersMedia(http, dest, info, size);
+}
+
 // The paper's name in libcups' media table as a PPD names it ("A4",
 // "Letter", "Legal"); empty for a size the table has no name for.
 QString paperNameOf(const cups_size_t& size)
@@ -136,7 +114,7 @@ QString paperNameOf(const cups_size_t& size)
     return QString::fromUtf8(media->ppd);
 }
 
-PrinterGeometry geometryNow(int timeoutMs)
+PrinterGeometry geometryNow(const QString& destination, int timeoutMs)
 {
     if (!cups().loadError.isEmpty()) {
         return PrinterGeometry::unknownBecause(Unknown::NoServer);
@@ -151,38 +129,47 @@ PrinterGeometry geometryNow(int timeoutMs)
     if (!http) {
         return PrinterGeometry::unknownBecause(Unknown::NoServer);
     }
-    const CupsDest dest(cups().getNamedDest(http.get(), nullptr, nullptr));
+    // The one set is found among those listed, as a print finds it.
+    std::optional<CupsDestList> listed;
+    CupsDest byDefault;
+    cups_dest_t* dest = nullptr;
+    if (destination.isEmpty()) {
+        byDefault.reset(cups().getNamedDest(http.get(), nullptr, nullptr));
+        dest = byDefault.get();
+    } else {
+        listed.emplace(http.get());
+        dest = listed->find(destination);
+    }
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
     }
-    if (!dest) {
+    if (listed && dest == nullptr) {
+        return PrinterGeometry::unknownBecause(listed->failed() ? Unknown::ServerNotAnswering : Unknown::PrinterGone,
+                                               destination);
+    }
+    if (dest == nullptr) {
         if (cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND) {
             return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
         }
         // "No printer at all" and "none is the default" are both "not found"
         // here; the list of printers tells them apart.
-        const DestList all(http.get());
+        const CupsDestList all(http.get());
         if (silence.timedOut) {
             return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
         }
-        return PrinterGeometry::unknownBecause(all.count == 0 ? Unknown::NoPrinter : Unknown::NoDefaultPrinter);
+        return PrinterGeometry::unknownBecause(all.count() == 0 ? Unknown::NoPrinter : Unknown::NoDefaultPrinter);
     }
 
-    const QString printer = keyOf(*dest);
+    const QString printer = destKey(*dest);
     const char* model = cups().getOption("printer-make-and-model", dest->num_options, dest->options);
     if (model != nullptr && std::strcmp(model, rawQueueModel) == 0) {
         return PrinterGeometry::unknownBecause(Unknown::RawQueue, printer);
     }
-    const DestInfo info(cups().copyDestInfo(http.get(), dest.get()));
+    const CupsDestInfo info(cups().copyDestInfo(http.get(), dest));
     cups_size_t size{};
-    bool paperTold = false;
-    if (info) {
-        // A media the printer does not have leaves the job on the printer's
-        // default.
-        const char* wanted = cups().getOption("media", dest->num_options, dest->options);
-        paperTold = (wanted != nullptr && wantedMedia(http.get(), dest.get(), info.get(), wanted, size))
-                    || printersMedia(http.get(), dest.get(), info.get(), size);
-    }
+    // A media the printer does not have leaves the job on the printer's
+    // default.
+    const bool paperTold = info && paperOf(http.get(), dest, info.get(), size);
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering, printer);
     }
@@ -192,6 +179,57 @@ PrinterGeometry geometryNow(int timeoutMs)
         geometry.paperName = paperNameOf(size);
     }
     return geometry;
+}
+
+// Its name as the Printer line gives it; empty when it cannot be told. A
+// printer found on the network is not asked: asking would make a queue of
+// the server's for it.
+QString listedPaper(http_t* http, cups_dest_t* dest)
+{
+    if (cups().getOption("printer-uri-supported", dest->num_options, dest->options) == nullptr) {
+        return {};
+    }
+    const CupsDestInfo info(cups().copyDestInfo(http, dest));
+    cups_size_t size{};
+    if (!info || !paperOf(http, dest, info.get(), size)) {
+        return {};
+    }
+    const QString name = paperNameOf(size);
+    return name.isEmpty() ? paperName(mediaOf(size).size) : name;
+}
+
+// Every destination, each with its paper.
+Destinations destinationsNow(int timeoutMs)
+{
+    Destinations destinations;
+    const auto unknown = [&destinations](Unknown why) {
+        destinations.unknown = why;
+        return destinations;
+    };
+    if (!cups().loadError.isEmpty()) {
+        return unknown(Unknown::NoServer);
+    }
+    if (const std::optional<NotAFile> inTheWay = optionsFileInTheWay()) {
+        destinations.optionsFile = *inTheWay;
+        return unknown(Unknown::OptionsNotAFile);
+    }
+    CupsSilence silence;
+    const CupsHttp http = cupsConnect(timeoutMs, silence);
+    if (!http) {
+        return unknown(Unknown::NoServer);
+    }
+    const CupsDestList list(http.get());
+    if (silence.timedOut || list.failed()) {
+        return unknown(Unknown::ServerNotAnswering);
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        cups_dest_t* dest = list.at(i);
+        destinations.list += Destination{destKey(*dest), listedPaper(http.get(), dest), dest->is_default != 0};
+        if (silence.timedOut) {
+            return unknown(Unknown::ServerNotAnswering);
+        }
+    }
+    return destinations;
 }
 
 // Our own writer replaces the file whole, so it is either as it was or as
@@ -227,16 +265,14 @@ OptionsOutcome saveNow(const QString& destination, const QList<OptionChange>& ch
     // only. The list, not a lookup by name: libcups looks a name the server
     // does not answer for up on the network too, on a connection of its own
     // with no timeout.
-    const DestList list(http.get());
+    const CupsDestList list(http.get());
     if (silence.timedOut) {
         return failed(Status::NoServer, {});
     }
-    if (list.count == 0 && cups().lastError() > IPP_STATUS_OK_CONFLICTING
-        && cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    if (list.failed()) {
         return failed(Status::NoServer, cupsReason());
     }
-    const QByteArray printer = destination.section(QLatin1Char('/'), 0, 0).toUtf8();
-    if (cups().getDest(printer.constData(), nullptr, list.count, list.dests) == nullptr) {
+    if (list.find(destination.section(QLatin1Char('/'), 0, 0)) == nullptr) {
         return failed(Status::PrinterGone, {});
     }
 
@@ -280,16 +316,30 @@ CupsPrinterInfo::CupsPrinterInfo(int timeoutMs)
 {
 }
 
-PrinterGeometry CupsPrinterInfo::defaultGeometry()
+PrinterGeometry CupsPrinterInfo::geometry()
 {
     // The work may outlive the wait, so it owns its result, which is read
     // only once the work is done.
     const auto geometry = std::make_shared<PrinterGeometry>();
-    if (runOffThread([geometry, timeoutMs = timeoutMs_] { *geometry = geometryNow(timeoutMs); }, timeoutMs_)
+    if (runOffThread([geometry, destination = destination_,
+                      timeoutMs = timeoutMs_] { *geometry = geometryNow(destination, timeoutMs); },
+                     timeoutMs_)
         != OffThread::Done) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
     }
     return *geometry;
+}
+
+Destinations CupsPrinterInfo::destinations()
+{
+    const auto destinations = std::make_shared<Destinations>();
+    if (runOffThread([destinations, timeoutMs = timeoutMs_] { *destinations = destinationsNow(timeoutMs); }, timeoutMs_)
+        != OffThread::Done) {
+        Destinations gaveUp;
+        gaveUp.unknown = Unknown::ServerNotAnswering;
+        return gaveUp;
+    }
+    return *destinations;
 }
 
 OptionsOutcome CupsPrinterInfo::setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,

@@ -7,9 +7,16 @@ namespace quillet {
 
 // The print server's answers for the sheet, from CUPS.
 //
-// The default destination's geometry is what the text filter will use for a
-// label job to it as the user sees it (their lpoptions included; an instance,
-// "name/instance", when one is the default): the media the user's `media`
+// The destinations are those cupsGetDests2 lists (the server's queues, the
+// instances of the options files, the printers on the network the print
+// system finds), each with its paper as the geometry below finds it; a
+// printer found on the network has none told, since asking it would make a
+// queue of the server's for it.
+//
+// The geometry is of the default destination, or of the one set (found in
+// that list: one no longer listed is gone). It is what the text filter will
+// use for a label job to it as the user sees it (their lpoptions included; an
+// instance, "name/instance", when one is the default): the media the user's `media`
 // option names if the printer has it, else the printer's own default media
 // as the server reports it, with its margins and its name in the server's
 // media table; then the destination's options (page-left, page-top, cpi,
@@ -32,12 +39,15 @@ namespace quillet {
 class CupsPrinterInfo final : public PrinterInfo {
 public:
     explicit CupsPrinterInfo(int timeoutMs = 3000);
-    PrinterGeometry defaultGeometry() override;
+    void setDestination(const QString& destination) override { destination_ = destination; }
+    PrinterGeometry geometry() override;
+    Destinations destinations() override;
     OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
                                   std::optional<int> right) override;
 
 private:
     int timeoutMs_;
+    QString destination_; // empty: the default
 };
 
 } // namespace quillet

@@ -9,14 +9,18 @@
 // - message boxes (QtMessageBoxes, over QMessageBox),
 // - the printer (CupsPrinter, over libcups; the interface, Printer, lives in
 //   printing/ beside the page it prints),
-// - where the printer puts text, and the user's page offsets for it
-//   (CupsPrinterInfo, over libcups; PrinterInfo lives in sheet/),
+// - the printers the print server offers, where the printer puts text, and
+//   the user's page offsets for it (CupsPrinterInfo, over libcups;
+//   PrinterInfo lives in sheet/),
+// - which printer Quillet prints on, when not the default (SettingsPrinterChoice
+//   in usersettings.h, over the user's settings file),
 // - where each printer puts the page beyond that, as the user lined it up
 //   (SettingsPrinterOffsets in usersettings.h, over the user's settings file),
 // - mounted volumes and whether one is ready (StorageVolumes, over the mount
 //   table),
-// - the first-start flag and the sheet in the tray (SettingsFirstStartFlag,
-//   SettingsSheetStore in usersettings.h, over the user's settings file).
+// - the first-start flag and the sheet in each printer's tray
+//   (SettingsFirstStartFlag, SettingsSheetStore in usersettings.h, over the
+//   user's settings file).
 // Not through the seam, reading the disk for real (tests give them temporary
 // folders or a reader of their own): the directories the picker reads
 // (directory.h, handed to the Picker) and the disclaimer file.
@@ -74,17 +78,20 @@ public:
     virtual void set(bool value) = 0;
 };
 
-// The sheet in the tray, kept between runs as a short text (see SheetState):
-// empty when there is none or it cannot be read. Every window of the user's
-// shares it, so a change is one step of reading, changing and writing that
+// The sheet in a printer's tray, kept between runs as a short text (see
+// SheetState): empty when there is none or it cannot be read. Each printer
+// has a sheet of its own, by its name ("name" or "name/instance"); the
+// default printer's is the one of the empty name. Every window of the user's
+// shares them, so a change is one step of reading, changing and writing that
 // no other window's change can come between.
 class SheetStore {
 public:
     virtual ~SheetStore() = default;
-    virtual QString load() = 0;
-    // Keeps `change` of what is kept now; what was kept after, or nothing
-    // when it could not be written.
-    virtual std::optional<QString> update(const std::function<QString(const QString& kept)>& change) = 0;
+    virtual QString load(const QString& printer) = 0;
+    // Keeps `change` of what is kept now for `printer`; what was kept after,
+    // or nothing when it could not be written.
+    virtual std::optional<QString> update(const QString& printer,
+                                          const std::function<QString(const QString& kept)>& change) = 0;
     // Calls `changed` on the caller's event loop soon after what is kept was
     // changed (by another window, too), until called with an empty function.
     virtual void watch(std::function<void()> changed) = 0;
@@ -103,6 +110,18 @@ public:
     virtual bool setOffset(const QString& printer, std::optional<QPointF> offset) = 0;
 };
 
+// The printer Quillet prints on, kept between runs: "name" or
+// "name/instance"; empty for the print system's default, which is never
+// changed from here.
+class PrinterChoice {
+public:
+    virtual ~PrinterChoice() = default;
+    virtual QString printer() = 0;
+    // Keeps `printer` (empty: the default again); false when nothing could
+    // be written.
+    virtual bool choose(const QString& printer) = 0;
+};
+
 // What the window is given at construction.
 struct Platform {
     MessageBoxes& boxes;
@@ -112,6 +131,7 @@ struct Platform {
     SheetStore& sheet;
     PrinterInfo& printerInfo;
     PrinterOffsets& printerOffsets;
+    PrinterChoice& printerChoice;
     QString currentDirectory; // where disc.txt is read and the lists start
 };
 

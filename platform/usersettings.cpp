@@ -16,8 +16,23 @@ namespace quillet {
 namespace {
 const QString organisation = QStringLiteral("Quillet");
 const QString application = QStringLiteral("Quillet");
-const QString key = QStringLiteral("disclaimerAgreed");
+const QString agreedKey = QStringLiteral("disclaimerAgreed");
 const QString sheetKey = QStringLiteral("sheet");
+const QString printerKey = QStringLiteral("printer");
+
+// A printer's key in a family of keys (`printers`, `instances`): a key is
+// removed with every key below it, and an instance's would lie below its
+// printer's, so instances keep a group of their own.
+QString keyFor(const QString& printer, const QString& printers, const QString& instances)
+{
+    return (printer.contains(QLatin1Char('/')) ? instances : printers) + QLatin1Char('/') + printer;
+}
+
+QString textIn(const SafeSettings& settings, const QString& key)
+{
+    const QVariant value = settings.value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
 } // namespace
 
 bool SettingsFirstStartFlag::isSet()
@@ -25,22 +40,23 @@ bool SettingsFirstStartFlag::isSet()
     // Any non-empty text converts to a true bool, so the text itself is
     // compared: "no", "off" or 2 are not an agreement.
     const SafeSettings settings(userSettingsPath(organisation, application));
-    return settings.value(key).toString() == QLatin1String("true");
+    return settings.value(agreedKey).toString() == QLatin1String("true");
 }
 
 void SettingsFirstStartFlag::set(bool value)
 {
     SafeSettings settings(userSettingsPath(organisation, application));
-    settings.setValue(key, value);
+    settings.setValue(agreedKey, value);
     settings.save(); // when nothing could be written there is nothing more to do about it
 }
 
 namespace {
 
-QString sheetIn(const SafeSettings& settings)
+// The default printer's sheet keeps the key it had before there were others.
+QString sheetKeyOf(const QString& printer)
 {
-    const QVariant value = settings.value(sheetKey);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return printer.isEmpty() ? sheetKey
+                             : keyFor(printer, QStringLiteral("printerSheets"), QStringLiteral("instanceSheets"));
 }
 
 // How long a window waits for others to finish their change of the sheet
@@ -69,9 +85,13 @@ bool takeLock(QLockFile& lock)
 SettingsSheetStore::SettingsSheetStore() = default;
 SettingsSheetStore::~SettingsSheetStore() = default;
 
-QString SettingsSheetStore::load() { return sheetIn(SafeSettings(userSettingsPath(organisation, application))); }
+QString SettingsSheetStore::load(const QString& printer)
+{
+    return textIn(SafeSettings(userSettingsPath(organisation, application)), sheetKeyOf(printer));
+}
 
-std::optional<QString> SettingsSheetStore::update(const std::function<QString(const QString& kept)>& change)
+std::optional<QString> SettingsSheetStore::update(const QString& printer,
+                                                  const std::function<QString(const QString& kept)>& change)
 {
     const QString path = userSettingsPath(organisation, application);
     // The lock lies beside the settings file, in the folder that saving
@@ -87,8 +107,9 @@ std::optional<QString> SettingsSheetStore::update(const std::function<QString(co
         return std::nullopt; // another window is still at it: writing now would undo its change
     }
     SafeSettings settings(path);
-    const QString text = change(sheetIn(settings));
-    settings.setValue(sheetKey, text);
+    const QString key = sheetKeyOf(printer);
+    const QString text = change(textIn(settings, key));
+    settings.setValue(key, text);
     const bool saved = settings.save();
     if (locked) {
         lock.unlock();
@@ -124,13 +145,9 @@ void SettingsSheetStore::watch(std::function<void()> changed)
 
 namespace {
 
-// A printer's offset and its instances' lie in groups of their own: a key of
-// the file is removed with every key below it, and an instance's key would
-// lie below its printer's.
 QString offsetKey(const QString& printer)
 {
-    return (printer.contains(QLatin1Char('/')) ? QStringLiteral("instanceOffsets/") : QStringLiteral("printerOffsets/"))
-           + printer;
+    return keyFor(printer, QStringLiteral("printerOffsets"), QStringLiteral("instanceOffsets"));
 }
 
 } // namespace
@@ -161,6 +178,22 @@ bool SettingsPrinterOffsets::setOffset(const QString& printer, std::optional<QPo
                                                                           QString::number(offset->y(), 'g', 10)));
     } else {
         settings.remove(offsetKey(printer));
+    }
+    return settings.save();
+}
+
+QString SettingsPrinterChoice::printer()
+{
+    return textIn(SafeSettings(userSettingsPath(organisation, application)), printerKey).trimmed();
+}
+
+bool SettingsPrinterChoice::choose(const QString& printer)
+{
+    SafeSettings settings(userSettingsPath(organisation, application));
+    if (printer.isEmpty()) {
+        settings.remove(printerKey);
+    } else {
+        settings.setValue(printerKey, printer);
     }
     return settings.save();
 }

@@ -3,8 +3,8 @@
 
 // What is kept between runs in the user's settings file
 // ($XDG_CONFIG_HOME/Quillet/Quillet.conf): the first-start flag, the sheet
-// in the tray and each printer's own offset, each read and saved through
-// SafeSettings.
+// in each printer's tray, each printer's own offset and the printer Quillet
+// prints on, each read and saved through SafeSettings.
 
 #include "platform/platform.h"
 
@@ -24,11 +24,14 @@ public:
     void set(bool value) override;
 };
 
-// The sheet's state, read and saved the same way: what cannot be read is no
-// sheet (a new one), and nothing is written where it must not be. A change is
-// made under a lock file beside the settings file, so two windows changing
-// the sheet at once both keep their change; the settings file's folder is
-// watched for another window's.
+// Each printer's sheet, read and saved the same way: what cannot be read is
+// no sheet (a new one), and nothing is written where it must not be. The
+// default printer's sheet is "sheet", as it was before there were more; a
+// printer's "printerSheets/<name>", an instance's
+// "instanceSheets/<name>/<instance>". A change is made under a lock file
+// beside the settings file, so two windows changing a sheet at once both
+// keep their change; the settings file's folder is watched for another
+// window's.
 class SettingsSheetStore final : public SheetStore {
 public:
     SettingsSheetStore();
@@ -36,8 +39,9 @@ public:
     SettingsSheetStore(const SettingsSheetStore&) = delete;
     SettingsSheetStore& operator=(const SettingsSheetStore&) = delete;
 
-    QString load() override;
-    std::optional<QString> update(const std::function<QString(const QString& kept)>& change) override;
+    QString load(const QString& printer) override;
+    std::optional<QString> update(const QString& printer,
+                                  const std::function<QString(const QString& kept)>& change) override;
     void watch(std::function<void()> changed) override;
 
 private:
@@ -52,6 +56,14 @@ class SettingsPrinterOffsets final : public PrinterOffsets {
 public:
     QPointF offset(const QString& printer) override;
     bool setOffset(const QString& printer, std::optional<QPointF> offset) override;
+};
+
+// The printer Quillet prints on, as "printer"; none (the default) when it
+// does not read as a name.
+class SettingsPrinterChoice final : public PrinterChoice {
+public:
+    QString printer() override;
+    bool choose(const QString& printer) override;
 };
 
 } // namespace quillet

@@ -119,6 +119,39 @@ QStringList labelPage(const LabelJob& job)
     return page;
 }
 
+QStringList mergedPage(const LabelJob& job, const QList<LabelPlace>& places)
+{
+    QStringList merged;
+    for (const LabelPlace& place : places) {
+        LabelJob at = job;
+        at.column = place.column;
+        at.line = place.line;
+        const QStringList page = labelPage(at);
+        while (merged.size() < page.size()) {
+            merged += QString();
+        }
+        const qsizetype first = place.column;
+        const qsizetype end = labelEdge(at);
+        for (qsizetype n = 0; n < page.size(); ++n) {
+            const QString& line = page.at(n);
+            QString& into = merged[n];
+            if (into.size() < line.size()) {
+                into += spaces(line.size() - into.size());
+            }
+            for (qsizetype c = 0; c < line.size(); ++c) {
+                // Only what lies in this label's width; what a page has
+                // outside it (the blank lines' space, the indent, a name
+                // wider than the label) stays a space.
+                const bool ownCell = c >= first && c < end;
+                if (ownCell && line.at(c) != QLatin1Char(' ')) {
+                    into[c] = line.at(c);
+                }
+            }
+        }
+    }
+    return merged;
+}
+
 QList<FieldCut> labelPageCuts(const LabelJob& job)
 {
     QList<FieldCut> cuts;

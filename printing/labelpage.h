@@ -7,6 +7,7 @@
 //   LabelJob (from the window's controls) -> labelPage() -> lines
 //   lines -> labelDocument() -> the bytes of one print job
 //   LabelJob -> labelPageCuts() -> what labelPage() cut at the label's edge
+//   LabelJob + several places -> mergedPage() -> one page with the label at each
 // Lengths count characters, never bytes.
 
 #include <QByteArray>
@@ -31,6 +32,23 @@ struct LabelJob {
 
 // The lines of the page: line + 14 of them.
 QStringList labelPage(const LabelJob& job);
+
+// Where a label's text starts on the page, as a job's column and line give it.
+struct LabelPlace {
+    int column = 0;
+    int line = 3;
+    friend bool operator==(const LabelPlace&, const LabelPlace&) = default;
+};
+
+// One page with the text of `job` at each of `places` (the job's own column
+// and line are not used): the pages labelPage() makes for the job at each
+// place, laid over one another line by line. A place's page gives only the
+// cells of its own label's width (from its column, labelWidth cells); a space
+// never covers a character of another page, and a cell no page reaches is a
+// space. So each label's cells hold exactly what its own page puts there and
+// nothing of one label reaches another's; for one place the page is that
+// place's labelPage(), byte for byte. No place: no lines.
+QStringList mergedPage(const LabelJob& job, const QList<LabelPlace>& places);
 
 // A field of a job that labelPage() cut at its label's right edge: what it
 // left out, and where on the page that would have been.

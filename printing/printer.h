@@ -39,6 +39,7 @@ struct PrintOutcome {
         FailedOnTheWay,   // the job was made, then failed on its way and was cancelled
         Cancelled,        // the program stopped the job before it was complete
         OptionsNotAFile,  // an options file the print system reads is not a file: `optionsFile`; nothing was asked
+        PrinterGone,      // the printer given to setDestination() is no longer set up: `printer`; nothing was sent
     };
     Status status = Status::Printed;
     int jobId = 0;          // the print system's number for an accepted job
@@ -58,10 +59,18 @@ enum class Printed { Label, AlignmentPage };
 // it was printed.
 QString printMessage(const PrintOutcome& outcome, Printed what = Printed::Label);
 
-// The default printer, as one plain-text job per document.
+// "The printer Labels-B is no longer there. Quillet prints on the default
+// printer again.": whenever the printer Quillet was told to use is found gone.
+QString printerGoneMessage(const QString& printer);
+
+// Quillet's printer, as one plain-text job per document: the print system's
+// default printer, or the one setDestination() names.
 class Printer {
 public:
     virtual ~Printer() = default;
+    // The printer every later print goes to: "name", or "name/instance" for
+    // an instance; empty for the print system's default.
+    virtual void setDestination(const QString& destination) = 0;
     // Sends `document` (UTF-8 plain text) as one job named `title`.
     virtual PrintOutcome print(const QString& title, const QByteArray& document) = 0;
     // Asks a print under way to stop: a job not yet complete is cancelled

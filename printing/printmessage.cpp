@@ -32,6 +32,12 @@ QString notAFileClause(const NotAFile& file)
            + QStringLiteral(", not a file. Quillet cannot read it; remove it or make it a file");
 }
 
+QString printerGoneMessage(const QString& printer)
+{
+    return QStringLiteral("The printer ") + printer
+           + QStringLiteral(" is no longer there. Quillet prints on the default printer again.");
+}
+
 QString printMessage(const PrintOutcome& outcome, Printed what)
 {
     const QString document = documentName(what);
@@ -85,6 +91,8 @@ QString printMessage(const PrintOutcome& outcome, Printed what)
                           outcome.reason);
     case PrintOutcome::Status::OptionsNotAFile:
         return document + QStringLiteral(" was not printed: ") + notAFileClause(outcome.optionsFile) + QLatin1Char('.');
+    case PrintOutcome::Status::PrinterGone:
+        return printerGoneMessage(printer) + crlf + document + QStringLiteral(" was not printed.");
     }
     return {};
 }

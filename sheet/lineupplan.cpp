@@ -291,6 +291,7 @@ QString lineUpGuide(const PrinterGeometry& geometry)
                + again;
     case Unknown::NoRoom: return state + QStringLiteral(". Reset puts back the printer's own margins.");
     case Unknown::OptionsNotAFile: return state + again;
+    case Unknown::PrinterGone: return state + QStringLiteral(". Choose a printer (Sheet ▸ Choose Printer…)") + again;
     }
     return {};
 }

@@ -28,6 +28,7 @@ enum class Unknown {
     UnusablePitch,      // cpi or lpi is not a positive number: the filter prints nothing
     NoRoom,             // the margins leave not one character cell on the paper
     OptionsNotAFile,    // an options file the print system reads is not a file (`optionsFile`): nothing was asked
+    PrinterGone,        // the printer Quillet was told to use is no longer offered (`printer` names it)
 };
 
 // The setting whose number no printer can print with, when that is why a

@@ -15,7 +15,23 @@ SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeomet
                       const SheetState& used, const PageNotes& notes, const SheetGeometry& sheet)
 {
     const PrinterGeometry laidOutFor = printer.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
-    return {layOutOnSheet(page, laidOutFor, chosen, sheet, notes.cut), printer, chosen, used, notes, &sheet};
+    return {layOutOnSheet(page, laidOutFor, chosen, sheet, notes.cut), printer, chosen, used, notes, &sheet, {}};
+}
+
+SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<PrinterGeometry>& printer,
+                      const SheetState& used, const SheetGeometry& sheet)
+{
+    if (pages.isEmpty()) {
+        return sheetScene({}, printer, Label(), used, {}, sheet);
+    }
+    const ChosenPage& first = pages.first();
+    SheetScene scene = sheetScene(first.page, printer, first.label, used, first.notes, sheet);
+    const PrinterGeometry laidOutFor = printer.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
+    for (const ChosenPage& other : pages.sliced(1)) {
+        scene.also +=
+            AlsoChosen{other.label, layOutOnSheet(other.page, laidOutFor, other.label, sheet, other.notes.cut)};
+    }
+    return scene;
 }
 
 bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && placed.character != QLatin1Char(' '); }
@@ -47,7 +63,16 @@ QString fitText(const SheetScene& scene)
     if (!scene.printer) {
         return QStringLiteral("Cannot tell: waiting for the print server to answer.");
     }
-    return fitSentence(scene.layout.fit, *scene.printer, *scene.sheet, scene.notes.cut);
+    QString text = fitSentence(scene.layout.fit, *scene.printer, *scene.sheet, scene.notes.cut);
+    // Each label of several lies at its own place on the paper, so each is
+    // judged on its own; one that does not fit as the chosen one does is told.
+    const QString chosenFit = fitSentence(scene.layout.fit, *scene.printer, *scene.sheet);
+    for (const AlsoChosen& other : scene.also) {
+        if (const QString fit = fitSentence(other.layout.fit, *scene.printer, *scene.sheet); fit != chosenFit) {
+            text += QLatin1Char(' ') + other.label.spokenName() + QStringLiteral(" label: ") + fit;
+        }
+    }
+    return text;
 }
 
 QString printerText(const SheetScene& scene)
@@ -86,7 +111,15 @@ QString sceneDescription(const SheetScene& scene, Zoom zoom)
                 used += label.spokenName();
             }
         }
-        return QStringLiteral("The sheet: the %1 label chosen; ").arg(scene.chosen.spokenName())
+        QStringList chosen{scene.chosen.spokenName()};
+        for (const AlsoChosen& other : scene.also) {
+            chosen += other.label.spokenName();
+        }
+        const QString labels = chosen.size() == 1
+                                   ? chosen.first() + QStringLiteral(" label")
+                                   : chosen.first(chosen.size() - 1).join(QStringLiteral(", "))
+                                         + QStringLiteral(" and ") + chosen.last() + QStringLiteral(" labels");
+        return QStringLiteral("The sheet: the %1 chosen; ").arg(labels)
                + (used.isEmpty() ? QStringLiteral("no label used.")
                                  : used.join(QStringLiteral(", ")) + QStringLiteral(" used."));
     }

@@ -5,6 +5,8 @@
 //   page + printer geometry (none until the print server answers) + chosen Label + used labels
 //     + what the page's job tells beyond its lines (pageNotes())
 //     -> sheetScene(): one layOutOnSheet() -> SheetScene
+//   several labels printed at once (Several Labels): each label's own page
+//     -> sheetScene(): the first as above, one layOutOnSheet() for each other
 //   SheetScene -> shownArea() -> the part of the paper a view draws, for each Zoom
 //   SheetScene -> fitText(), printerText(), labelCaption() -> the lines beside the drawing
 // Every view and every line reads the same scene, so a drawing and the verdict
@@ -33,6 +35,13 @@ struct PageNotes {
 
 PageNotes pageNotes(const LabelJob& job);
 
+// A label the text is printed on at the same time as the chosen one, laid
+// out on its own against its own label.
+struct AlsoChosen {
+    Label label;
+    SheetLayout layout;
+};
+
 struct SheetScene {
     SheetLayout layout;
     std::optional<PrinterGeometry> printer; // none until the print server has answered
@@ -40,6 +49,14 @@ struct SheetScene {
     SheetState used;
     PageNotes notes;
     const SheetGeometry* sheet = &diskSheetLetter;
+    QList<AlsoChosen> also; // none when one label is printed
+};
+
+// A label's page as the Preview is given it, and what its job tells.
+struct ChosenPage {
+    Label label;
+    QStringList page;
+    PageNotes notes;
 };
 
 // Lays `page` out for `printer` against the label `chosen`, with what its
@@ -49,6 +66,12 @@ struct SheetScene {
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
                       const SheetState& used, const PageNotes& notes = {},
                       const SheetGeometry& sheet = diskSheetLetter);
+
+// The same for several labels printed in one pass: the first is the chosen
+// one (enlarged, and judged as above), each other laid out with its own page
+// against its own label. No page: an empty scene of the top left label.
+SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<PrinterGeometry>& printer,
+                      const SheetState& used, const SheetGeometry& sheet = diskSheetLetter);
 
 // Paper: the printer's paper and the sheet on it. Label: the chosen label
 // large enough to read every character.
@@ -65,7 +88,8 @@ bool showsOnSheet(const PlacedCharacter& placed);
 
 // The "Fit" line: that there is nothing to print (no disk name), that the
 // Preview waits for the print server, or else fitSentence() for the scene's
-// printer with what the page cut.
+// printer with what the page cut; with several labels, then each other
+// label that does not fit as the chosen one does, named, with its own.
 QString fitText(const SheetScene& scene);
 // The "Printer" line: printerLine() for the scene's printer, or that the
 // print server is being asked.
@@ -74,7 +98,8 @@ QString printerText(const SheetScene& scene);
 QString labelCaption(const SheetScene& scene);
 
 // What a drawing of the scene shows, for a screen reader. The sheet: "The
-// sheet: the Bottom right label chosen; Top left, Middle centre used."; the
+// sheet: the Bottom right label chosen; Top left, Middle centre used." (of
+// several: "the Top left, Top centre and Top right labels chosen"); the
 // label: "Bottom right label, 11 lines; the last line crosses the label's
 // bottom edge."
 QString sceneDescription(const SheetScene& scene, Zoom zoom);

@@ -75,6 +75,7 @@ QString unknownClause(Unknown why, const PrinterGeometry& geometry, SentencePlac
         return opening(QStringLiteral("the margins of "), place) + printerInSentence(geometry, SentencePlace::Within)
                + QStringLiteral(" leave no room to print");
     case Unknown::OptionsNotAFile: return opening(notAFileClause(geometry.optionsFile), place);
+    case Unknown::PrinterGone: return printer + QStringLiteral(" is no longer there");
     }
     return {};
 }

@@ -198,8 +198,9 @@ WindowRound windowRound(const QString& directory)
     quillet::testing::FakeSheetStore sheet;
     quillet::testing::FakePrinterInfo printerInfo;
     quillet::testing::FakePrinterOffsets printerOffsets;
-    auto window = std::make_unique<quillet::Main>(
-        quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, printerOffsets, directory});
+    quillet::testing::FakePrinterChoice printerChoice;
+    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo,
+                                                                    printerOffsets, printerChoice, directory});
     PaintWatch windowPainted(window.get());
     window->show();
     WindowRound round;

@@ -200,7 +200,7 @@ void LineUpTest::typedDistancesAreReadOrTold()
     QFETCH(QString, problem);
     const UsersLocale users(locale);
     LineUpFixture fixture;
-    fixture.info.geometry.printable = {}; // a printer that prints to the paper's edges, with room to move
+    fixture.info.defaultPrinter.printable = {}; // a printer that prints to the paper's edges, with room to move
     fixture.open();
     fixture.type(typed, QStringLiteral("23.5"));
     QCOMPARE(fixture.right()->text(), typed);
@@ -217,8 +217,8 @@ void LineUpTest::typedDistancesAreReadOrTold()
     }
     // One and a half millimetres either way, 2.9 mm left of where the page
     // says, told in the user's decimal sign.
-    const LineUpPlan plan = planLineUp(fixture.info.geometry, {topLeft, 1.5, 23.5});
-    QCOMPARE(fixture.text("resultText"), planSentence(fixture.info.geometry, plan, locale));
+    const LineUpPlan plan = planLineUp(fixture.info.defaultPrinter, {topLeft, 1.5, 23.5});
+    QCOMPARE(fixture.text("resultText"), planSentence(fixture.info.defaultPrinter, plan, locale));
     QVERIFY2(fixture.text("resultText")
                  .startsWith(locale == german ? QStringLiteral("The printer puts the page 2,9 mm left")
                                               : QStringLiteral("The printer puts the page 2.9 mm left")),
@@ -328,7 +328,7 @@ void LineUpTest::resetRemovesBoth()
 {
     const UsersLocale locale(english);
     LineUpFixture fixture;
-    fixture.info.geometry.margins.setTop(18); // the user's page-top
+    fixture.info.defaultPrinter.margins.setTop(18); // the user's page-top
     fixture.offsets.kept.insert(printer, QPointF(8.5, 5.7));
     LineUp& window = fixture.open();
     fixture.type(QStringLiteral("6"), QStringLiteral("24"));
@@ -383,7 +383,7 @@ void LineUpTest::printerThatCannotBeLinedUpOffersNothingToSave()
     QFETCH(QString, printerLine);
     QFETCH(QString, guide);
     LineUpFixture fixture;
-    fixture.info.geometry = geometry;
+    fixture.info.defaultPrinter = geometry;
     LineUp& window = fixture.open();
     QCOMPARE(fixture.text("printerText"), printerLine);
     QVERIFY2(fixture.text("guideText").startsWith(guide), qPrintable(fixture.text("guideText")));
@@ -431,7 +431,7 @@ void LineUpTest::looksTidy()
         QVERIFY(window.grab().save(folder + QStringLiteral("/lineup.png")));
     }
     LineUpFixture raw;
-    raw.info.geometry = PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"));
+    raw.info.defaultPrinter = PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"));
     LineUp& rawWindow = raw.open();
     if (!folder.isEmpty()) {
         QVERIFY(rawWindow.grab().save(folder + QStringLiteral("/lineup-raw.png")));

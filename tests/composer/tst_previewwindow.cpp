@@ -85,12 +85,13 @@ void PreviewWindowTest::showsWhetherTheChosenLabelFits()
     Preview* preview = open(window);
     QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Does not fit:")));
 
-    fixture.printerInfo.geometry.margins.setTop(18);
+    fixture.printerInfo.defaultPrinter.margins.setTop(18);
     preview->close();
     preview = open(window);
     QVERIFY2(fitLine(*preview).startsWith(QStringLiteral("Fits:")), qPrintable(fitLine(*preview)));
 
-    fixture.printerInfo.geometry = PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"));
+    fixture.printerInfo.defaultPrinter =
+        PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"));
     preview->close();
     preview = open(window);
     QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Cannot tell:")));
@@ -99,7 +100,7 @@ void PreviewWindowTest::showsWhetherTheChosenLabelFits()
 void PreviewWindowTest::followsTheJob()
 {
     WindowFixture fixture;
-    fixture.printerInfo.geometry.margins.setTop(18);
+    fixture.printerInfo.defaultPrinter.margins.setTop(18);
     Main& window = fixture.open();
     window.ndisk->setText(QStringLiteral("DISK"));
     Preview* preview = open(window);
@@ -152,7 +153,7 @@ void PreviewWindowTest::printerChangedSinceShownIsShownNotPrinted()
 
     // Another default printer since the Preview was shown: it is shown, and
     // nothing is asked or printed.
-    fixture.printerInfo.geometry.printer = QStringLiteral("Other-PDF");
+    fixture.printerInfo.defaultPrinter.printer = QStringLiteral("Other-PDF");
     print->click();
     QCOMPARE(fixture.printerInfo.asked, 2);
     QVERIFY(fixture.printer.jobs.isEmpty());
@@ -199,7 +200,7 @@ void PreviewWindowTest::alignmentPageGoesTheLabelsWay()
     QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("Quillet is about to print.")));
     QCOMPARE(fixture.printer.jobs.size(), 1);
     QCOMPARE(fixture.printer.jobs.first().title, QStringLiteral("Quillet alignment page"));
-    PrinterGeometry linedUp = fixture.printerInfo.geometry;
+    PrinterGeometry linedUp = fixture.printerInfo.defaultPrinter;
     linedUp.offset = QPointF(-3, 4);
     QCOMPARE(fixture.printer.jobs.first().document, labelDocument(alignmentPage(linedUp)));
     QVERIFY(fixture.printer.jobs.first().document.contains("3.4 mm right and"));

@@ -30,7 +30,7 @@ struct Tray {
     explicit Tray(const QString& stored)
     {
         store.text = stored;
-        tray.load();
+        tray.load({});
         changed.clear();
     }
 
@@ -79,6 +79,8 @@ private slots:
     void labelsMarkedByHand_data();
     void labelsMarkedByHand();
     void aSheetThatCannotBeWrittenIsKeptWhileRunning();
+    void severalLabelsAreAskedAboutOnceAndKeptTogether();
+    void eachPrintersTrayIsItsOwn();
 };
 
 void SheetTrayTest::loadsTheSheetAsItWasLeft_data()
@@ -102,7 +104,7 @@ void SheetTrayTest::loadsTheSheetAsItWasLeft()
     FakeBoxes boxes;
     SheetTray tray(store, boxes);
     const QSignalSpy changed(&tray, &SheetTray::changed);
-    tray.load();
+    tray.load({});
     QCOMPARE(changed.count(), 1);
     QCOMPARE(tray.sheet().toText(), loaded);
     QCOMPARE(tray.firstFree().index(), firstFree);
@@ -130,7 +132,7 @@ void SheetTrayTest::asksBeforePrintingOnAUsedLabel()
     QFETCH(bool, mayPrint);
     Tray t(QStringLiteral("000010000")); // middle centre used
     t.boxes.answers.enqueue(answer);
-    QCOMPARE(t.tray.mayPrintOn(label(chosen)), mayPrint);
+    QCOMPARE(t.tray.mayPrintOn({label(chosen)}), mayPrint);
     QCOMPARE(t.boxes.shown.size(), asks ? 1 : 0);
     if (asks) {
         verifyQuestion(t.boxes.shown.first(), again("MIDDLE CENTER"));
@@ -171,7 +173,7 @@ void SheetTrayTest::printedLabelIsKeptAndTheNextNamed()
     QFETCH(QStringList, asked);
     Tray t(stored);
     t.boxes.answers.enqueue(answer);
-    QCOMPARE(indexOf(t.tray.printedOn(label(printed))), next);
+    QCOMPARE(indexOf(t.tray.printedOn({label(printed)})), next);
     QCOMPARE(t.store.text, saved);
     QCOMPARE(t.tray.sheet().toText(), saved);
     // Every save is shown.
@@ -190,7 +192,7 @@ void SheetTrayTest::fullSheetIsShownBeforeTheQuestion()
         shownWhileAsked = t.changed.count();
     };
     t.boxes.answers.enqueue(AnswerNo);
-    QCOMPARE(indexOf(t.tray.printedOn(label(0))), none);
+    QCOMPARE(indexOf(t.tray.printedOn({label(0)})), none);
     QVERIFY(fullWhileAsked);
     QCOMPARE(shownWhileAsked, 1);
     verifyQuestion(t.boxes.shown.first(), newSheet);
@@ -239,11 +241,11 @@ void SheetTrayTest::anotherWindowsLabelsAreKept()
 
     t.store.text = QStringLiteral("110000000"); // written, not yet told
     t.boxes.answers.enqueue(AnswerNo);
-    QVERIFY(!t.tray.mayPrintOn(label(1)));
+    QVERIFY(!t.tray.mayPrintOn({label(1)}));
     QCOMPARE(t.asked(), QStringList{again("TOP CENTER")});
 
     t.store.text = QStringLiteral("110000010");
-    QCOMPARE(indexOf(t.tray.printedOn(label(8))), 2);
+    QCOMPARE(indexOf(t.tray.printedOn({label(8)})), 2);
     QCOMPARE(t.store.text, QStringLiteral("110000011"));
     QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000011"));
 }
@@ -252,7 +254,7 @@ void SheetTrayTest::aSheetThatCannotBeWrittenIsKeptWhileRunning()
 {
     Tray t(QStringLiteral("100000000"));
     t.store.writable = false;
-    QCOMPARE(indexOf(t.tray.printedOn(label(1))), 2);
+    QCOMPARE(indexOf(t.tray.printedOn({label(1)})), 2);
     QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000000"));
     QCOMPARE(t.store.text, QStringLiteral("100000000"));
 }
@@ -286,6 +288,41 @@ void SheetTrayTest::labelsMarkedByHand()
     QCOMPARE(t.tray.sheet().toText(), after);
     QCOMPARE(t.changed.count(), 1);
     QVERIFY(t.boxes.shown.isEmpty());
+}
+
+// Of several labels, the used ones are named in one question, and all of
+// them are kept used in one change.
+void SheetTrayTest::severalLabelsAreAskedAboutOnceAndKeptTogether()
+{
+    Tray t(QStringLiteral("101010000"));
+    t.boxes.answers.enqueue(AnswerNo);
+    QVERIFY(!t.tray.mayPrintOn({label(0), label(1), label(2), label(4)}));
+    QCOMPARE(t.asked(), QStringList{QStringLiteral(
+                            "The TOP LEFT, TOP RIGHT and MIDDLE CENTER labels were already printed on. Print on "
+                            "them again?")});
+    QVERIFY(t.tray.mayPrintOn({label(1), label(3)}));
+    QCOMPARE(t.boxes.shown.size(), 1);
+
+    QCOMPARE(indexOf(t.tray.printedOn({label(3), label(1)})), 5);
+    QCOMPARE(t.store.text, QStringLiteral("111110000"));
+    QCOMPARE(t.store.saves, 1);
+    QCOMPARE(t.changed.count(), 1);
+}
+
+// The tray is the printer's it was loaded for: its sheet is read and kept
+// there, another printer's left as it is.
+void SheetTrayTest::eachPrintersTrayIsItsOwn()
+{
+    Tray t(QStringLiteral("110000000"));
+    t.store.others.insert(QStringLiteral("Labels-B"), QStringLiteral("000000001"));
+    t.tray.load(QStringLiteral("Labels-B"));
+    QCOMPARE(t.tray.sheet().toText(), QStringLiteral("000000001"));
+    QCOMPARE(t.changed.count(), 1);
+    t.tray.printedOn({label(0)});
+    QCOMPARE(t.store.others.value(QStringLiteral("Labels-B")), QStringLiteral("100000001"));
+    QCOMPARE(t.store.text, QStringLiteral("110000000"));
+    t.tray.load({});
+    QCOMPARE(t.tray.sheet().toText(), QStringLiteral("110000000"));
 }
 
 QTEST_MAIN(SheetTrayTest)

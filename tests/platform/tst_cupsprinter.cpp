@@ -33,6 +33,23 @@ namespace {
 
 const QString rawQueue = QStringLiteral("labels");
 const QString pdfQueue = QStringLiteral("labels-pdf");
+const QString secondQueue = QStringLiteral("labels-b");
+
+// The print system's default as `lpstat -d` tells it.
+QString lpstatDefault()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    lpstat.waitForFinished(10000);
+    return QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
+}
+
+// The queue that took job `id`; empty when the server has no such job.
+QString queueOf(const QList<QueuedJob>& jobs, int id)
+{
+    const auto found = std::find_if(jobs.begin(), jobs.end(), [id](const QueuedJob& job) { return job.id == id; });
+    return found == jobs.end() ? QString() : found->printer;
+}
 
 // The text filter's grid on the test PPD's Letter page: 10 characters per
 // inch from the left margin, 6 lines per inch from the top margin.
@@ -140,6 +157,8 @@ private slots:
     void userCalibrationInLpoptionsApplies();
     void failureSaysWhatAndLeavesNoJob_data();
     void failureSaysWhatAndLeavesNoJob();
+    void destinationSetTakesTheJobsAndTheDefaultStays();
+    void destinationGoneIsToldAndNothingSent();
     void pausedPrinterKeepsTheJobUntilResumed();
     void silentServerIsToldWhileTheCallerGoesOn();
     void fifoForOptionsFileIsToldAtOnce();
@@ -155,7 +174,7 @@ private:
 
 void CupsPrinterTest::initTestCase()
 {
-    QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {rawQueue}, .pdfQueues = {pdfQueue});
+    QUILLET_START_PRIVATE_CUPS(cups, .rawQueues = {rawQueue, secondQueue}, .pdfQueues = {pdfQueue});
 }
 
 void CupsPrinterTest::init()
@@ -173,6 +192,8 @@ void CupsPrinterTest::cleanup()
         restartWith({});
     }
     cups.addRawQueue(rawQueue);
+    cups.addRawQueue(secondQueue);
+    printer.setDestination({});
     for (const QueuedJob& job : cups.activeJobs()) {
         cups.command(QStringLiteral("cancel"), {QString::number(job.id)});
     }
@@ -366,6 +387,45 @@ void CupsPrinterTest::failureSaysWhatAndLeavesNoJob()
     }
     const QList<QueuedJob> active = cups.activeJobs();
     QVERIFY2(active.isEmpty(), qPrintable(describe(active)));
+}
+
+// Another queue, and an instance of it, take the jobs once set; the print
+// system's default is not changed, and is printed on again once none is set.
+void CupsPrinterTest::destinationSetTakesTheJobsAndTheDefaultStays()
+{
+    const QString defaultBefore = lpstatDefault();
+    QVERIFY(defaultBefore.endsWith(rawQueue));
+    const LabelJob job = sampleJob(27, 21, QStringLiteral("SECOND"));
+
+    printer.setDestination(secondQueue);
+    const PrintOutcome second = printLabel(printer, job);
+    QCOMPARE(second.status, PrintOutcome::Status::Printed);
+    QCOMPARE(second.printer, secondQueue);
+    QCOMPARE(cups.printedText(second.jobId), labelDocument(labelPage(job)));
+    QCOMPARE(queueOf(cups.allJobs(), second.jobId), secondQueue);
+
+    QVERIFY(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), secondQueue + QStringLiteral("/wide"),
+                                                       QStringLiteral("-o"), QStringLiteral("job-priority=60")}));
+    printer.setDestination(secondQueue + QStringLiteral("/wide"));
+    const PrintOutcome instance = printLabel(printer, job);
+    QCOMPARE(instance.status, PrintOutcome::Status::Printed);
+    QCOMPARE(queueOf(cups.allJobs(), instance.jobId), secondQueue);
+
+    printer.setDestination({});
+    const PrintOutcome back = printLabel(printer, job);
+    QCOMPARE(queueOf(cups.allJobs(), back.jobId), rawQueue);
+    QCOMPARE(lpstatDefault(), defaultBefore);
+}
+
+void CupsPrinterTest::destinationGoneIsToldAndNothingSent()
+{
+    QVERIFY(cups.command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), secondQueue}));
+    printer.setDestination(secondQueue);
+    const QList<QueuedJob> before = cups.allJobs();
+    const PrintOutcome outcome = printLabel(printer, sampleJob(0, 3, QStringLiteral("GONE")));
+    QCOMPARE(outcome.status, PrintOutcome::Status::PrinterGone);
+    QCOMPARE(outcome.printer, secondQueue);
+    QCOMPARE(cups.allJobs().size(), before.size());
 }
 
 void CupsPrinterTest::pausedPrinterKeepsTheJobUntilResumed()

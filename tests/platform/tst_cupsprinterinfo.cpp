@@ -241,6 +241,8 @@ private slots:
     void optionsFileThatIsNotAFileIsToldAtOnce_data();
     void optionsFileThatIsNotAFileIsToldAtOnce();
     void quittingEndsAHangingCallAtOnce();
+    void destinationsAreListedWithTheirPaper();
+    void destinationSetIsTheOneTold();
 
 private:
     PrivateCups cups;
@@ -274,9 +276,59 @@ void CupsPrinterInfoTest::cleanup()
     }
 }
 
+void CupsPrinterInfoTest::destinationsAreListedWithTheirPaper()
+{
+    const QString a4Queue = QStringLiteral("labels-a4");
+    QVERIFY2(cups.addPdfQueueOn(a4Queue, QStringLiteral("A4")), qPrintable(cups.error()));
+    QVERIFY(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), a4Queue + QStringLiteral("/wide"),
+                                                       QStringLiteral("-o"), QStringLiteral("cpi=12")}));
+    const Destinations listed = info.destinations();
+    QVERIFY(!listed.unknown);
+    // Each as "name paper default".
+    const auto find = [&listed](const QString& name) {
+        const auto found = std::find_if(listed.list.begin(), listed.list.end(),
+                                        [&name](const Destination& destination) { return destination.name == name; });
+        return found == listed.list.end()
+                   ? QStringLiteral("(not listed)")
+                   : QStringLiteral("%1 %2 %3").arg(found->name, found->paper).arg(found->isDefault);
+    };
+    QCOMPARE(find(pdfQueue), pdfQueue + QStringLiteral(" Letter 1"));
+    QCOMPARE(find(a4Queue), a4Queue + QStringLiteral(" A4 0"));
+    QCOMPARE(find(a4Queue + QStringLiteral("/wide")), a4Queue + QStringLiteral("/wide A4 0"));
+    QVERIFY(find(rawQueue).startsWith(rawQueue + QLatin1Char(' ')));
+    QVERIFY(cups.command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), a4Queue}));
+
+    cups.stop();
+    QCOMPARE(info.destinations().unknown, Unknown::NoServer);
+}
+
+// Set, a queue or an instance is the one whose geometry is told; once gone,
+// that it is gone; with none set, the default again.
+void CupsPrinterInfoTest::destinationSetIsTheOneTold()
+{
+    const QString a4Queue = QStringLiteral("labels-a4");
+    QVERIFY2(cups.addPdfQueueOn(a4Queue, QStringLiteral("A4")), qPrintable(cups.error()));
+    QVERIFY(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), a4Queue + QStringLiteral("/wide"),
+                                                       QStringLiteral("-o"), QStringLiteral("cpi=12")}));
+    info.setDestination(a4Queue + QStringLiteral("/wide"));
+    const PrinterGeometry wide = info.geometry();
+    QVERIFY2(!wide.unknown, qPrintable(describe(wide)));
+    QCOMPARE(wide.printer, a4Queue + QStringLiteral("/wide"));
+    QCOMPARE(wide.paperName, QStringLiteral("A4"));
+    QCOMPARE(wide.cpi, 12.0);
+
+    QVERIFY(cups.command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), a4Queue}));
+    const PrinterGeometry gone = info.geometry();
+    QCOMPARE(gone.unknown, Unknown::PrinterGone);
+    QCOMPARE(gone.printer, a4Queue + QStringLiteral("/wide"));
+
+    info.setDestination({});
+    QCOMPARE(info.geometry().printer, pdfQueue);
+}
+
 void CupsPrinterInfoTest::pdfQueueIsThePpdsLetter()
 {
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY2(!geometry.unknown, qPrintable(describe(geometry)));
     QCOMPARE(geometry.printer, pdfQueue);
     QCOMPARE(geometry.paper, letter);
@@ -329,7 +381,7 @@ void CupsPrinterInfoTest::userOptionsWin()
     }
     QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
 
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY2(!geometry.unknown, qPrintable(describe(geometry)));
     QVERIFY2(near(geometry.paper, paper), qPrintable(describe(geometry)));
     QVERIFY2(near(geometry.margins, margins), qPrintable(describe(geometry)));
@@ -371,7 +423,7 @@ void CupsPrinterInfoTest::cannotTellSaysWhy()
     case Setup::ServerDown: cups.stop(); break;
     }
 
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY2(geometry.unknown == unknown, qPrintable(describe(geometry)));
     QCOMPARE(geometry.printer, printer);
 }
@@ -389,18 +441,20 @@ void CupsPrinterInfoTest::silentServerIsToldWhileTheCallerGoesOn()
     CupsPrinterInfo impatient(1000);
     QElapsedTimer clock;
     clock.start();
-    const PrinterGeometry geometry = impatient.defaultGeometry();
+    const PrinterGeometry geometry = impatient.geometry();
     const OptionsOutcome saved = impatient.setPageOffsets(pdfQueue, 18, 18, std::nullopt);
+    const Destinations listed = impatient.destinations();
     const qint64 took = clock.elapsed();
 
     QVERIFY2(geometry.unknown == Unknown::ServerNotAnswering, qPrintable(describe(geometry)));
+    QCOMPARE(listed.unknown, Unknown::ServerNotAnswering);
     QCOMPARE(saved.status, OptionsOutcome::Status::NoServer);
     // Nothing the print system said: no "The print system said: Success".
     QCOMPARE(saved.reason, QString());
     QVERIFY2(!offsetsMessage(saved).contains(QStringLiteral("said")), qPrintable(offsetsMessage(saved)));
     QVERIFY(!QFile::exists(lpoptionsPath()));
     QVERIFY2(took < 10000, qPrintable(QString::number(took)));
-    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // about 40 in two seconds
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // about 40 in two seconds, more in three
 }
 
 void CupsPrinterInfoTest::savedOffsetsMoveTheGeometryAndResetRemovesThem()
@@ -412,12 +466,12 @@ void CupsPrinterInfoTest::savedOffsetsMoveTheGeometryAndResetRemovesThem()
     QCOMPARE(shown.value(QStringLiteral("page-left")), QStringLiteral("36"));
     QCOMPARE(shown.value(QStringLiteral("page-top")), QStringLiteral("18"));
     QCOMPARE(shown.value(QStringLiteral("page-right")), QStringLiteral("12"));
-    QCOMPARE(info.defaultGeometry().margins, QMarginsF(36, 18, 12, 36));
+    QCOMPARE(info.geometry().margins, QMarginsF(36, 18, 12, 36));
 
     // Only the top one moved back: the left stays.
     outcome = info.setPageOffsets(pdfQueue, 36, std::nullopt, std::nullopt);
     QCOMPARE(outcome.status, OptionsOutcome::Status::Saved);
-    QCOMPARE(info.defaultGeometry().margins, QMarginsF(36, 36, 18, 36));
+    QCOMPARE(info.geometry().margins, QMarginsF(36, 36, 18, 36));
 
     outcome = info.setPageOffsets(pdfQueue, std::nullopt, std::nullopt, std::nullopt);
     QCOMPARE(outcome.status, OptionsOutcome::Status::Saved);
@@ -425,7 +479,7 @@ void CupsPrinterInfoTest::savedOffsetsMoveTheGeometryAndResetRemovesThem()
     QVERIFY(!shown.contains(QStringLiteral("page-left")));
     QVERIFY(!shown.contains(QStringLiteral("page-top")));
     QVERIFY(!shown.contains(QStringLiteral("page-right")));
-    QCOMPARE(info.defaultGeometry().margins, letterMargins);
+    QCOMPARE(info.geometry().margins, letterMargins);
 }
 
 void CupsPrinterInfoTest::savingKeepsEveryOtherOptionAndTheUsersDefault_data()
@@ -576,7 +630,7 @@ void CupsPrinterInfoTest::defaultInstanceIsTheOneLinedUp()
     QVERIFY(writeLpoptions("Dest labels-pdf cpi=10\n"
                            "Default labels-pdf/mine cpi=12\n"));
     const QString instance = pdfQueue + QStringLiteral("/mine");
-    const PrinterGeometry shown = info.defaultGeometry();
+    const PrinterGeometry shown = info.geometry();
     QCOMPARE(shown.printer, instance);
     QCOMPARE(shown.cpi, 12.0);
 
@@ -589,7 +643,7 @@ void CupsPrinterInfoTest::defaultInstanceIsTheOneLinedUp()
     QVERIFY2(file.startsWith("Dest labels-pdf cpi=10\n"), file.constData());
     QCOMPARE(defaultIn(file), instance);
 
-    const PrinterGeometry lined = info.defaultGeometry();
+    const PrinterGeometry lined = info.geometry();
     QCOMPARE(lined.printer, instance);
     QCOMPARE(lined.margins, QMarginsF(30, 20, 6, 36));
 }
@@ -634,11 +688,14 @@ void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
     CupsPrinterInfo patient(60000);
     QElapsedTimer clock;
     clock.start();
-    const PrinterGeometry geometry = patient.defaultGeometry();
+    const PrinterGeometry geometry = patient.geometry();
+    const Destinations listed = patient.destinations();
     const OptionsOutcome saved = patient.setPageOffsets(pdfQueue, 30, 20, 6);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
     if (blocksReading) {
+        QCOMPARE(listed.unknown, Unknown::OptionsNotAFile);
+        QCOMPARE(listed.optionsFile.path, path);
         QVERIFY2(geometry.unknown == Unknown::OptionsNotAFile, qPrintable(describe(geometry)));
         QCOMPARE(geometry.optionsFile.path, path);
         QCOMPARE(geometry.optionsFile.what, what);
@@ -671,7 +728,7 @@ void CupsPrinterInfoTest::quittingEndsAHangingCallAtOnce()
         const SilentServerInUse silent;
         QVERIFY(silent.listening());
         CupsPrinterInfo patient(60000);
-        geometryAfter = msFromQuitToReturn([&] { geometry = patient.defaultGeometry(); });
+        geometryAfter = msFromQuitToReturn([&] { geometry = patient.geometry(); });
         saveAfter = msFromQuitToReturn([&] { saved = patient.setPageOffsets(pdfQueue, 30, 20, 6); });
     }
     QVERIFY2(geometryAfter >= 0 && geometryAfter < 1000, qPrintable(QString::number(geometryAfter)));

@@ -403,22 +403,22 @@ private slots:
             };
         };
 
-        QCOMPARE(first.update(use(0)), QStringLiteral("100000000"));
+        QCOMPARE(first.update({}, use(0)), QStringLiteral("100000000"));
         QTRY_VERIFY_WITH_TIMEOUT(secondHeard > 0, 1000);
-        QCOMPARE(second.load(), QStringLiteral("100000000"));
+        QCOMPARE(second.load({}), QStringLiteral("100000000"));
         firstHeard = 0;
-        QCOMPARE(second.update(use(8)), QStringLiteral("100000001"));
+        QCOMPARE(second.update({}, use(8)), QStringLiteral("100000001"));
         QTRY_VERIFY_WITH_TIMEOUT(firstHeard > 0, 1000);
-        QCOMPARE(first.load(), QStringLiteral("100000001"));
+        QCOMPARE(first.load({}), QStringLiteral("100000001"));
 
         // Still heard after the file was replaced by a save, and not after
         // the watch ends.
         firstHeard = 0;
-        QVERIFY(second.update(use(4)));
+        QVERIFY(second.update({}, use(4)));
         QTRY_VERIFY_WITH_TIMEOUT(firstHeard > 0, 1000);
         first.watch({});
         firstHeard = 0;
-        QVERIFY(second.update(use(5)));
+        QVERIFY(second.update({}, use(5)));
         QTest::qWait(200);
         QCOMPARE(firstHeard, 0);
     }
@@ -433,7 +433,7 @@ private slots:
         for (int label = 0; label < 9; ++label) {
             windows.emplace_back([label] {
                 SettingsSheetStore store;
-                store.update([label](const QString& kept) {
+                store.update({}, [label](const QString& kept) {
                     QString text = kept.size() == 9 ? kept : QStringLiteral("000000000");
                     // Long enough for every other change to start meanwhile.
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -445,7 +445,42 @@ private slots:
         for (std::thread& window : windows) {
             window.join();
         }
-        QCOMPARE(SettingsSheetStore().load(), QStringLiteral("111111111"));
+        QCOMPARE(SettingsSheetStore().load({}), QStringLiteral("111111111"));
+    }
+
+    // Each printer's tray holds a sheet of its own; the default printer's is
+    // the one a settings file from before there were several keeps.
+    void eachPrinterKeepsItsOwnSheet()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        QVERIFY(QDir(config.path()).mkdir(QStringLiteral("Quillet")));
+        QVERIFY(writeFile(settingsPath(config), "[General]\nsheet=110000000\n", false));
+        SettingsSheetStore store;
+        QCOMPARE(store.load({}), QStringLiteral("110000000"));
+        QCOMPARE(store.load(QStringLiteral("Labels-B")), QString());
+
+        const auto set = [](const char* text) { return [text](const QString&) { return QString::fromLatin1(text); }; };
+        QCOMPARE(store.update(QStringLiteral("Labels-B"), set("000000001")), QStringLiteral("000000001"));
+        QCOMPARE(store.update(QStringLiteral("Labels-B/wide"), set("000000011")), QStringLiteral("000000011"));
+        QCOMPARE(store.load({}), QStringLiteral("110000000"));
+        QCOMPARE(store.load(QStringLiteral("Labels-B")), QStringLiteral("000000001"));
+        QCOMPARE(store.load(QStringLiteral("Labels-B/wide")), QStringLiteral("000000011"));
+        const QSettings file(settingsPath(config), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("sheet")).toString(), QStringLiteral("110000000"));
+    }
+
+    // The printer Quillet prints on: none until one is chosen, and none again
+    // once the default is.
+    void printerChoiceIsKept()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        QCOMPARE(SettingsPrinterChoice().printer(), QString());
+        QVERIFY(SettingsPrinterChoice().choose(QStringLiteral("Labels-B/wide")));
+        QCOMPARE(SettingsPrinterChoice().printer(), QStringLiteral("Labels-B/wide"));
+        QVERIFY(SettingsPrinterChoice().choose({}));
+        QCOMPARE(SettingsPrinterChoice().printer(), QString());
     }
 };
 

@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     quillet::CupsPrinterInfo info;
-    const quillet::PrinterGeometry geometry = info.defaultGeometry();
+    const quillet::PrinterGeometry geometry = info.geometry();
     std::printf("%s\n", qPrintable(quillet::printerLine(geometry)));
     for (int i = 0; i < quillet::Label::count; ++i) {
         const quillet::Label label = *quillet::Label::ofButton(i);

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/labelpage.h"
+#include "tests/support/fulllabel.h"
+#include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 
 #include <QTest>
 
 using namespace quillet;
+using quillet::testing::expectedPosition;
+using quillet::testing::expectedPositions;
 
 namespace {
 
@@ -35,6 +39,21 @@ LabelJob job(int column, int line, const QString& name)
     return j;
 }
 
+// What a page holds at a cell: a line that ends before it holds a space there.
+QChar cellOf(const QStringList& page, qsizetype line, qsizetype column)
+{
+    return line < page.size() && column < page.at(line).size() ? page.at(line).at(column) : QLatin1Char(' ');
+}
+
+LabelPlace placeOf(int position) { return {expectedPosition(position).column, expectedPosition(position).line}; }
+
+// Whether a cell lies on the label at `place`: its 25 cells across, and its
+// 18 lines down from the first line of its row.
+bool onLabel(const LabelPlace& place, qsizetype line, qsizetype column)
+{
+    return column >= place.column && column < place.column + labelWidth && line >= place.line && line < place.line + 18;
+}
+
 } // namespace
 
 class LabelPageTest : public QObject {
@@ -51,6 +70,11 @@ private slots:
     void roundsHalfToEven_data();
     void roundsHalfToEven();
     void documentIsLinesEachEndedByLineFeed();
+    void mergedPageHoldsEachLabelAsItsOwnPage_data();
+    void mergedPageHoldsEachLabelAsItsOwnPage();
+    void mergedPageOfOneLabelIsItsPage_data();
+    void mergedPageOfOneLabelIsItsPage();
+    void mergedPageKeepsANameWiderThanItsLabelOffItsNeighbour();
 };
 
 void LabelPageTest::page_data()
@@ -328,6 +352,80 @@ void LabelPageTest::documentIsLinesEachEndedByLineFeed()
 {
     const QByteArray document = labelDocument({QStringLiteral(" "), QStringLiteral("Zoë"), QString()});
     QCOMPARE(document, QByteArray(" \nZo\xc3\xab\n\n"));
+}
+
+void LabelPageTest::mergedPageHoldsEachLabelAsItsOwnPage_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    for (int a = 0; a < static_cast<int>(expectedPositions.size()); ++a) {
+        for (int b = a + 1; b < static_cast<int>(expectedPositions.size()); ++b) {
+            QTest::addRow("%s and %s", expectedPosition(a).question, expectedPosition(b).question) << a << b;
+        }
+    }
+}
+
+// For every two labels of the sheet and a label that fills its cells: each
+// label's cells of the merged page are what its own page puts there, and
+// every other cell is blank.
+void LabelPageTest::mergedPageHoldsEachLabelAsItsOwnPage()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const QList<LabelPlace> places{placeOf(first), placeOf(second)};
+    const LabelJob full = testing::fullLabel(0, 3);
+    const QStringList merged = mergedPage(full, places);
+
+    qsizetype longest = 0;
+    for (const LabelPlace& place : places) {
+        const QStringList own = labelPage(testing::fullLabel(place.column, place.line));
+        longest = std::max(longest, own.size());
+        for (qsizetype line = place.line; line < place.line + 18; ++line) {
+            for (qsizetype column = place.column; column < place.column + labelWidth; ++column) {
+                QVERIFY2(cellOf(merged, line, column) == cellOf(own, line, column),
+                         qPrintable(QStringLiteral("line %1, cell %2").arg(line).arg(column)));
+            }
+        }
+    }
+    QCOMPARE(merged.size(), longest);
+    for (qsizetype line = 0; line < merged.size(); ++line) {
+        for (qsizetype column = 0; column < merged.at(line).size(); ++column) {
+            if (!onLabel(places.at(0), line, column) && !onLabel(places.at(1), line, column)) {
+                QVERIFY2(merged.at(line).at(column) == QLatin1Char(' '),
+                         qPrintable(QStringLiteral("line %1, cell %2 is off both labels").arg(line).arg(column)));
+            }
+        }
+    }
+}
+
+void LabelPageTest::mergedPageOfOneLabelIsItsPage_data()
+{
+    QTest::addColumn<int>("position");
+    for (int i = 0; i < static_cast<int>(expectedPositions.size()); ++i) {
+        QTest::addRow("%s", expectedPosition(i).question) << i;
+    }
+}
+
+// Several Labels with one label chosen prints what Print prints.
+void LabelPageTest::mergedPageOfOneLabelIsItsPage()
+{
+    QFETCH(int, position);
+    const LabelPlace place = placeOf(position);
+    const LabelJob full = testing::fullLabel(place.column, place.line);
+    QCOMPARE(labelDocument(mergedPage(full, {place})), labelDocument(labelPage(full)));
+    QVERIFY(mergedPage(full, {}).isEmpty());
+}
+
+// A name of more cells than the label (a decomposed character of form C
+// takes two) starts left of its label on its own page; on the merged page
+// that part stays off the neighbour's cells.
+void LabelPageTest::mergedPageKeepsANameWiderThanItsLabelOffItsNeighbour()
+{
+    LabelJob wide = job(0, 3, QString(31, QLatin1Char('W')));
+    const QStringList own = labelPage(job(27, 3, wide.diskName));
+    QCOMPARE(own.at(5).indexOf(QLatin1Char('W')), 24); // (25 - 31) / 2 + 27 rounds to 24
+    const QStringList merged = mergedPage(wide, {{0, 21}, {27, 3}});
+    QCOMPARE(merged.at(5), sp(27) + QString(25, QLatin1Char('W')));
 }
 
 QTEST_GUILESS_MAIN(LabelPageTest)

@@ -70,6 +70,10 @@ void PrintMessageTest::outcomeIsWorded_data()
         << QStringLiteral("The label was not printed: the job to labels failed on the way and was cancelled.\r\n"
                           "Check the printer, then print again.\r\n"
                           "The print system said: REASON");
+    QTest::newRow("the printer chosen is gone: back on the default, nothing printed")
+        << Status::PrinterGone
+        << QStringLiteral("The printer labels is no longer there. Quillet prints on the default printer again.\r\n"
+                          "The label was not printed.");
 }
 
 void PrintMessageTest::outcomeIsWorded()

@@ -89,6 +89,7 @@ QStringList fullLabelPage(int index)
 
 class RecordingPrinter final : public Printer {
 public:
+    void setDestination(const QString& /*destination*/) override {}
     PrintOutcome print(const QString& jobTitle, const QByteArray& jobDocument) override
     {
         title = jobTitle;

@@ -220,7 +220,7 @@ void AlignmentPdfTest::marksLandWhereTheModelSays()
     // The offsets set, and the geometry read, as the program does.
     CupsPrinterInfo info;
     QCOMPARE(info.setPageOffsets(queue, std::nullopt, top, std::nullopt).status, OptionsOutcome::Status::Saved);
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY(!geometry.unknown);
     QCOMPARE(geometry.margins.top(), top.value_or(36));
 
@@ -283,7 +283,7 @@ PrinterGeometry AlignmentPdfTest::geometryWith(std::optional<int> left, std::opt
     if (info.setPageOffsets(queue, left, top, right).status != OptionsOutcome::Status::Saved) {
         qWarning("the page offsets could not be set");
     }
-    return info.defaultGeometry();
+    return info.geometry();
 }
 
 QString AlignmentPdfTest::printed(const PrintOutcome& outcome)

@@ -385,6 +385,10 @@ void LineUpPlanTest::eachStateIsWordedForTheFitLineAndTheGuide_data()
         << QStringLiteral("The print server does not answer, so the printer cannot be lined up now. Check that the "
                           "print service (CUPS) is running")
                + openAgain;
+    QTest::newRow("the printer Quillet was told to use is gone")
+        << unknown(Unknown::PrinterGone, QStringLiteral("Labels-B"))
+        << QStringLiteral("Cannot tell: Labels-B is no longer there.")
+        << QStringLiteral("Labels-B is no longer there. Choose a printer (Sheet ▸ Choose Printer…)") + openAgain;
     QTest::newRow("no paper") << unknown(Unknown::NoPaper)
                               << QStringLiteral("Cannot tell: Labels-PDF does not say what paper it prints on.")
                               << QStringLiteral("Labels-PDF does not say what paper it prints on, so where the page "

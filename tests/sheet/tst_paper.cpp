@@ -98,7 +98,7 @@ void PaperTest::geometryIsThePrintersOwnPaper()
 {
     QFETCH(const Paper*, paper);
     QVERIFY2(cups.setDefault(queueOf(*paper)), qPrintable(cups.error()));
-    const PrinterGeometry geometry = info.defaultGeometry();
+    const PrinterGeometry geometry = info.geometry();
     QVERIFY(!geometry.unknown);
     QCOMPARE(geometry.printer, queueOf(*paper));
     QCOMPARE(geometry.paperName, QString::fromLatin1(paper->name));
@@ -132,7 +132,7 @@ void PaperTest::verdictAgreesWithTheFilter()
     QVERIFY2(cups.setDefault(queueOf(*paper)), qPrintable(cups.error()));
     const Label label = *Label::fromIndex(index);
     const LabelJob job = fullLabel(label.pageColumn(), label.pageLine());
-    const SheetLayout layout = layOutOnSheet(labelPage(job), info.defaultGeometry(), label);
+    const SheetLayout layout = layOutOnSheet(labelPage(job), info.geometry(), label);
     QCOMPARE(layout.fit.verdict, verdict);
 
     const PrintOutcome outcome = printLabel(printer, job);

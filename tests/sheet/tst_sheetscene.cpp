@@ -62,6 +62,7 @@ private slots:
     void captionOfTheEnlargedLabel();
     void areaEachViewShows_data();
     void areaEachViewShows();
+    void severalLabelsAreEachJudgedAgainstTheirOwn();
 };
 
 void SheetSceneTest::fitAndPrinterLines_data()
@@ -218,6 +219,31 @@ void SheetSceneTest::areaEachViewShows()
 
     const SheetScene scene = sheetScene(fullPage(position), geometry, button(position), SheetState());
     QCOMPARE(shownArea(scene, zoom), area);
+}
+
+// Several labels printed in one pass: each laid out against its own label,
+// the chosen one's verdict first, another told only where it differs.
+void SheetSceneTest::severalLabelsAreEachJudgedAgainstTheirOwn()
+{
+    // A right margin that leaves 76 cells a line: the right column's lines wrap.
+    const PrinterGeometry narrow = pdfPrinter(QMarginsF(18, 18, 40, 36));
+    const ChosenPage topLeft{button(0), fullPage(0), {}};
+    const ChosenPage middleLeft{button(1), fullPage(1), {}};
+    const ChosenPage topRight{button(6), fullPage(6), {}};
+
+    const SheetScene alike = sheetScene({topLeft, middleLeft}, narrow, SheetState());
+    QCOMPARE(alike.also.size(), 1);
+    QCOMPARE(alike.also.first().layout.label, diskSheetLetter.labelBox(button(1)));
+    QCOMPARE(alike.also.first().layout.fit.verdict, Fit::Fits);
+    QCOMPARE(fitText(alike), fitText(sheetScene(topLeft.page, narrow, button(0), SheetState())));
+
+    const SheetScene apart = sheetScene({topLeft, topRight}, narrow, SheetState());
+    QCOMPARE(apart.also.first().layout.fit.verdict, Fit::DoesNotFit);
+    QVERIFY2(fitText(apart).startsWith(QStringLiteral("Fits: ")), qPrintable(fitText(apart)));
+    QVERIFY2(fitText(apart).contains(QStringLiteral(" Top right label: Does not fit: ")), qPrintable(fitText(apart)));
+    QCOMPARE(sceneDescription(apart, Zoom::Paper),
+             QStringLiteral("The sheet: the Top left and Top right labels chosen; no label used."));
+    QCOMPARE(labelCaption(apart), QStringLiteral("Top left label, enlarged"));
 }
 
 QTEST_MAIN(SheetSceneTest)

@@ -50,22 +50,30 @@ public:
 struct PrintedJob {
     QString title;
     QByteArray document;
+    QString destination; // empty for the default
 };
 
 class FakePrinter final : public Printer {
 public:
+    void setDestination(const QString& to) override { destination = to; }
     PrintOutcome print(const QString& title, const QByteArray& document) override
     {
         if (whilePrinting) {
             whilePrinting();
         }
+        if (gone.contains(destination) && !destination.isEmpty()) {
+            PrintOutcome answer{PrintOutcome::Status::PrinterGone, 0, destination, {}, {}};
+            return answer;
+        }
         if (outcome.accepted()) {
-            jobs.append({title, document});
+            jobs.append({title, document, destination});
         }
         return outcome;
     }
 
     QList<PrintedJob> jobs;
+    QString destination; // as last set: empty for the default
+    QStringList gone;    // printers no longer there: a print to one reports it
     // What the next print reports: accepted as job 1 on "labels" unless told otherwise.
     PrintOutcome outcome{PrintOutcome::Status::Printed, 1, QStringLiteral("labels"), {}, {}};
     std::function<void()> whilePrinting;
@@ -124,21 +132,24 @@ public:
     bool value;
 };
 
+// Each printer's sheet by its name; the default printer's is `text`.
 class FakeSheetStore final : public SheetStore {
 public:
-    QString load() override { return text; }
-    std::optional<QString> update(const std::function<QString(const QString& kept)>& change) override
+    QString load(const QString& printer) override { return printer.isEmpty() ? text : others.value(printer); }
+    std::optional<QString> update(const QString& printer,
+                                  const std::function<QString(const QString& kept)>& change) override
     {
         ++saves;
         if (!writable) {
             return std::nullopt;
         }
-        text = change(text);
-        return text;
+        QString& kept = printer.isEmpty() ? text : others[printer];
+        kept = change(kept);
+        return kept;
     }
     void watch(std::function<void()> changed) override { watcher = std::move(changed); }
 
-    // Another window keeps `now`, and this store says so.
+    // Another window keeps `now` for the default printer, and this store says so.
     void changedElsewhere(const QString& now)
     {
         text = now;
@@ -147,28 +158,45 @@ public:
         }
     }
 
-    QString text; // what is kept: nothing yet, a new sheet
+    QString text; // the default printer's: nothing yet, a new sheet
+    QHash<QString, QString> others;
     int saves = 0;
     bool writable = true;
     std::function<void()> watcher;
 };
 
-// A printer whose geometry is given; page offsets set are recorded.
+// A printer whose geometry is given (another printer's, once one is set, from
+// `geometries`; one in `gone` is no longer there); the printers listed are
+// `listed`; page offsets set are recorded.
 class FakePrinterInfo final : public PrinterInfo {
 public:
-    PrinterGeometry defaultGeometry() override
+    void setDestination(const QString& to) override { destination = to; }
+    PrinterGeometry geometry() override
     {
         ++asked;
-        return geometry;
+        if (destination.isEmpty()) {
+            return defaultPrinter;
+        }
+        if (gone.contains(destination)) {
+            return PrinterGeometry::unknownBecause(Unknown::PrinterGone, destination);
+        }
+        PrinterGeometry other = geometries.value(destination, defaultPrinter);
+        other.printer = destination;
+        return other;
+    }
+    Destinations destinations() override
+    {
+        ++listings;
+        return listed;
     }
     OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
                                   std::optional<int> right) override
     {
         offsets.append({printer, left, top, right});
         if (outcome.status == OptionsOutcome::Status::Saved) {
-            geometry.margins.setLeft(left.value_or(18));
-            geometry.margins.setTop(top.value_or(36));
-            geometry.margins.setRight(right.value_or(18));
+            defaultPrinter.margins.setLeft(left.value_or(18));
+            defaultPrinter.margins.setTop(top.value_or(36));
+            defaultPrinter.margins.setRight(right.value_or(18));
         }
         OptionsOutcome answer = outcome;
         answer.printer = printer;
@@ -182,14 +210,37 @@ public:
         std::optional<int> right;
     };
     // The private PDF printer's: Letter, 0.25 in left, 0.5 in top, 10 cpi, 6 lpi.
-    PrinterGeometry geometry = [] {
+    PrinterGeometry defaultPrinter = [] {
         PrinterGeometry letter;
         letter.printer = QStringLiteral("Labels-PDF");
         return letter;
     }();
+    QHash<QString, PrinterGeometry> geometries;
+    QStringList gone;
+    QString destination; // as last set: empty for the default
+    Destinations listed{{{QStringLiteral("Labels-PDF"), QStringLiteral("Letter"), true}}, std::nullopt, {}};
     OptionsOutcome outcome;
     QList<Offsets> offsets;
     int asked = 0;
+    int listings = 0;
+};
+
+// The printer chosen, in a variable; nothing is written when told so.
+class FakePrinterChoice final : public PrinterChoice {
+public:
+    QString printer() override { return kept; }
+    bool choose(const QString& printer) override
+    {
+        ++saves;
+        if (writable) {
+            kept = printer;
+        }
+        return writable;
+    }
+
+    QString kept;
+    bool writable = true;
+    int saves = 0;
 };
 
 // Each printer's offset, kept in a table; nothing is written when told so.

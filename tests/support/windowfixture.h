@@ -22,6 +22,7 @@ struct WindowFixture {
     FakeSheetStore sheet;
     FakePrinterInfo printerInfo;
     FakePrinterOffsets printerOffsets;
+    FakePrinterChoice printerChoice;
     QTemporaryDir directory;
     std::unique_ptr<Main> window;
 
@@ -31,8 +32,8 @@ struct WindowFixture {
 
     Main& open(Printer& with, MessageBoxes& showingBoxes)
     {
-        window = std::make_unique<Main>(
-            Platform{showingBoxes, with, volumes, firstStart, sheet, printerInfo, printerOffsets, directory.path()});
+        window = std::make_unique<Main>(Platform{showingBoxes, with, volumes, firstStart, sheet, printerInfo,
+                                                 printerOffsets, printerChoice, directory.path()});
         return *window;
     }
 };
