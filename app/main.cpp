@@ -1,3 +1,4 @@
+#include "catalogue/sqlitecatalogue.h"
 #include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"
@@ -21,7 +22,8 @@ int main(int argc, char* argv[])
     quillet::SettingsFirstStartFlag firstStart;
     quillet::SettingsSheetStore sheet;
     quillet::CupsPrinterInfo printerInfo;
-    quillet::Main window({boxes, printer, volumes, firstStart, sheet, printerInfo, QDir::currentPath()});
+    quillet::SqliteCatalogue catalogue;
+    quillet::Main window({boxes, printer, volumes, firstStart, sheet, printerInfo, QDir::currentPath(), catalogue});
     boxes.setParent(&window);
     window.show();
     return QApplication::exec();

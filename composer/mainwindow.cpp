@@ -63,6 +63,7 @@ void Main::connectHandlers()
     connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
     connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
     connect(mnulineup, &QAction::triggered, this, &Main::mnulineup_Click);
+    connect(mnuprinted, &QAction::triggered, this, &Main::mnuprinted_Click);
     // What the preview shows follows the job as it is typed and chosen.
     connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
     for (QLineEdit* comment : txtcomm1) {
@@ -304,7 +305,9 @@ void Main::cmdprint_Click()
     }
 
     const LabelJob job = labelJob();
-    if (send([this, &job] { return printLabel(platform_.printer, job); })) {
+    PrintOutcome outcome;
+    if (send([this, &job, &outcome] { return outcome = printLabel(platform_.printer, job); })) {
+        catalogue_.printed(job, outcome.printer, chosen);
         // After the ninth label, when the full sheet is kept, the chosen one stays.
         if (const std::optional<Label> next = tray_.printedOn(chosen)) {
             chooseLabel(*next);
@@ -332,6 +335,28 @@ void Main::mnulineup_Click()
         }
     });
     lineUp->open();
+}
+
+void Main::mnuprinted_Click()
+{
+    if (printedLabels_ == nullptr) {
+        printedLabels_ = new PrintedLabels(catalogue_, platform_.boxes, this);
+        // As a user would: the name typed, each entry added to the sorted
+        // list, each comment typed; the chosen label stays the next free one.
+        connect(printedLabels_, &PrintedLabels::openRequested, this, [this](const PrintedLabel& label) {
+            ndisk->setText(label.diskName);
+            files->clear();
+            for (const QString& entry : label.entries) {
+                if (!entry.isEmpty()) {
+                    files->addEntry(entry);
+                }
+            }
+            for (std::size_t i = 0; i < txtcomm1.size(); ++i) {
+                txtcomm1.at(i)->setText(label.comments.at(i));
+            }
+        });
+    }
+    printedLabels_->showLabels();
 }
 
 // File picking

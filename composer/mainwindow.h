@@ -14,6 +14,7 @@
 
 #include "composer/picker.h"
 #include "composer/positionbutton.h"
+#include "composer/printedlabels.h"
 #include "composer/sheettray.h"
 #include "platform/platform.h"
 #include "printing/labelpage.h"
@@ -79,6 +80,7 @@ public:
     void mnupreview_Click();
     void mnualign_Click();
     void mnulineup_Click();
+    void mnuprinted_Click();
     void cmdagre_Click();
     void Cmdnoagre_Click();
     void showdisc();
@@ -120,6 +122,9 @@ public:
     QAction*                      mnualign    = nullptr;
     QAction*                      mnulineup   = nullptr;
     QAction*                      mnunewsheet = nullptr;
+    // Every label printed.
+    QMenu*                        mnulabels   = nullptr;
+    QAction*                      mnuprinted  = nullptr;
     // clang-format on
 
     // The message shown by showmsg(), its line break, and the chosen label's
@@ -171,6 +176,10 @@ private:
     QButtonGroup* labelGroup_ = nullptr;
     bool printing_ = false;
     bool closing_ = false;
+
+    // Every label printed, and the window that shows them, built when first opened.
+    CatalogueKeeper catalogue_{platform_.catalogue, platform_.boxes};
+    PrintedLabels* printedLabels_ = nullptr;
 };
 
 } // namespace quillet

@@ -196,8 +196,9 @@ WindowRound windowRound(const QString& directory)
     quillet::testing::FakeFirstStart agreed{true};
     quillet::testing::FakeSheetStore sheet;
     quillet::testing::FakePrinterInfo printerInfo;
+    quillet::testing::FakeCatalogue catalogue;
     auto window = std::make_unique<quillet::Main>(
-        quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, directory});
+        quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, directory, catalogue});
     PaintWatch windowPainted(window.get());
     window->show();
     WindowRound round;

@@ -349,7 +349,7 @@ void DisclaimerTest::agreeingLeavesAnOddSettingsFileAlone()
     write(fixture.directory.filePath(QStringLiteral("disc.txt")), "Terms.\n");
     SettingsFirstStartFlag flag;
     Main window(Platform{fixture.boxes, fixture.printer, fixture.volumes, flag, fixture.sheet, fixture.printerInfo,
-                         fixture.directory.path()});
+                         fixture.directory.path(), fixture.catalogue});
     window.show();
     QVERIFY(window.txtdisc->isVisible());
     window.cmdagre->click();

@@ -191,7 +191,8 @@ void PrintTest::printingTwiceMakesTwoSameJobs()
     // Each print asks anew: the second checklist shows only its own text.
     QCOMPARE(fixture.boxes.shown.size(), 5);
     QCOMPARE(fixture.boxes.shown.at(2).text, checklist);
-    QCOMPARE(fixture.boxes.shown.at(4).text, QStringLiteral("The TOP LEFT label was already printed on. Print on it again?"));
+    QCOMPARE(fixture.boxes.shown.at(4).text,
+             QStringLiteral("The TOP LEFT label was already printed on. Print on it again?"));
 }
 
 void PrintTest::clearIsHiddenOnlyWhilePrinting_data()
