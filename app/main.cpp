@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/sqlitecatalogue.h"
 #include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"
@@ -24,8 +25,9 @@ int main(int argc, char* argv[])
     quillet::CupsPrinterInfo printerInfo;
     quillet::SettingsPrinterOffsets printerOffsets;
     quillet::SettingsPrinterChoice printerChoice;
-    quillet::Main window(
-        {boxes, printer, volumes, firstStart, sheet, printerInfo, printerOffsets, printerChoice, QDir::currentPath()});
+    quillet::SqliteCatalogue catalogue;
+    quillet::Main window({boxes, printer, volumes, firstStart, sheet, printerInfo, printerOffsets, printerChoice,
+                          QDir::currentPath(), catalogue});
     boxes.setParent(&window);
     window.show();
     return QApplication::exec();

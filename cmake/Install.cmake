@@ -127,9 +127,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLET_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLET_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcups is loaded on the first print rather than linked, so the shared
-# library scan does not see it: it is named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcups2 (>= 2.3)")
+# libcups is loaded on the first print rather than linked, and Qt's SQLite
+# driver, which the catalogue of printed labels uses, is a plugin: the
+# shared library scan sees neither, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcups2 (>= 2.3), libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 include(CPack)

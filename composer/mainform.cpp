@@ -75,6 +75,8 @@ void Main::createControls()
     mnumarkused = named(mnusheet->addAction(QStringLiteral("&Mark Label Used")), QStringLiteral("mnumarkused"));
     mnumarkfree = named(mnusheet->addAction(QStringLiteral("Mark Label &Free")), QStringLiteral("mnumarkfree"));
     mnunewsheet = named(mnusheet->addAction(QStringLiteral("&New Sheet")), QStringLiteral("mnunewsheet"));
+    mnulabels = named(menuBar()->addMenu(QStringLiteral("La&bels")), QStringLiteral("mnulabels"));
+    mnuprinted = named(mnulabels->addAction(QStringLiteral("&Printed Labels…")), QStringLiteral("mnuprinted"));
 
     Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));
     Image1->setPixmap(diskettePicture());

@@ -163,7 +163,9 @@ void Main::cmdprint_Click()
     }
 
     const LabelJob job = labelJob();
-    if (send([this, &job] { return printLabel(printer_, job); })) {
+    PrintOutcome outcome;
+    if (send([this, &job, &outcome] { return outcome = printLabel(printer_, job); })) {
+        catalogue_.printed(job, outcome.printer, chosen);
         // After the ninth label, when the full sheet is kept, the chosen one stays.
         if (const std::optional<Label> next = tray_.printedOn({chosen})) {
             chooseLabel(*next);
@@ -235,8 +237,13 @@ void Main::severalprint_Click(const QList<Label>& labels)
     }
 
     const LabelJob job = labelJob();
-    if (!send([this, &job, &labels] { return printLabels(printer_, job, placesOf(labels)); })) {
+    PrintOutcome outcome;
+    if (!send([this, &job, &labels, &outcome] { return outcome = printLabels(printer_, job, placesOf(labels)); })) {
         return;
+    }
+    // Each label of the pass is kept in the catalogue as printed on its own place.
+    for (const Label label : labels) {
+        catalogue_.printed(job, outcome.printer, label);
     }
     // Every one of them is used now, and the window has done its work.
     if (several_ != nullptr) {

@@ -69,6 +69,7 @@ void Main::connectHandlers()
     connect(mnuseveral, &QAction::triggered, this, &Main::mnuseveral_Click);
     connect(&printer_, &QuilletPrinter::changed, this, &Main::printerChanged);
     connect(&printer_, &QuilletPrinter::fellBack, this, &Main::printerFellBack);
+    connect(mnuprinted, &QAction::triggered, this, &Main::mnuprinted_Click);
     // What the preview shows follows the job as it is typed and chosen.
     connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
     for (QLineEdit* comment : txtcomm1) {
@@ -223,6 +224,28 @@ void Main::chooseLabel(Label label)
 // The sheet in the tray
 
 Label Main::chosenLabel() const { return Label::atPage(colpos, linepos).value_or(Label()); }
+
+void Main::mnuprinted_Click()
+{
+    if (printedLabels_ == nullptr) {
+        printedLabels_ = new PrintedLabels(catalogue_, platform_.boxes, this);
+        // As a user would: the name typed, each entry added to the sorted
+        // list, each comment typed; the chosen label stays the next free one.
+        connect(printedLabels_, &PrintedLabels::openRequested, this, [this](const PrintedLabel& label) {
+            ndisk->setText(label.diskName);
+            files->clear();
+            for (const QString& entry : label.entries) {
+                if (!entry.isEmpty()) {
+                    files->addEntry(entry);
+                }
+            }
+            for (std::size_t i = 0; i < txtcomm1.size(); ++i) {
+                txtcomm1.at(i)->setText(label.comments.at(i));
+            }
+        });
+    }
+    printedLabels_->showLabels();
+}
 
 // File picking
 

@@ -17,6 +17,7 @@
 
 #include "composer/picker.h"
 #include "composer/positionbutton.h"
+#include "composer/printedlabels.h"
 #include "composer/quilletprinter.h"
 #include "composer/sheettray.h"
 #include "platform/platform.h"
@@ -91,6 +92,7 @@ public:
     void mnuchooseprinter_Click();
     void mnuseveral_Click();
     void severalprint_Click(const QList<Label>& labels); // Several Labels' Print
+    void mnuprinted_Click();
     void cmdagre_Click();
     void Cmdnoagre_Click();
     void showdisc();
@@ -136,6 +138,9 @@ public:
     QAction*                      mnumarkused = nullptr;
     QAction*                      mnumarkfree = nullptr;
     QAction*                      mnunewsheet = nullptr;
+    // Every label printed.
+    QMenu*                        mnulabels   = nullptr;
+    QAction*                      mnuprinted  = nullptr;
     // clang-format on
 
     // The message shown by showmsg(), its line break, and the chosen label's
@@ -205,6 +210,10 @@ private:
     bool askingForPreview_ = false; // the Preview's Print waits for the print server's answer
     bool closing_ = false;
     bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
+
+    // Every label printed, and the window that shows them, built when first opened.
+    CatalogueKeeper catalogue_{platform_.catalogue, platform_.boxes};
+    PrintedLabels* printedLabels_ = nullptr;
 };
 
 } // namespace quillet

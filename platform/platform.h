@@ -21,6 +21,8 @@
 // - the first-start flag and the sheet in each printer's tray
 //   (SettingsFirstStartFlag, SettingsSheetStore in usersettings.h, over the
 //   user's settings file).
+// - the catalogue of printed labels (SqliteCatalogue in catalogue/, over a
+//   file in the user's data folder).
 // Not through the seam, reading the disk for real (tests give them temporary
 // folders or a reader of their own): the directories the picker reads
 // (directory.h, handed to the Picker) and the disclaimer file.
@@ -38,6 +40,7 @@ namespace quillet {
 
 class Printer;     // printer.h, beside the label page that it prints
 class PrinterInfo; // printerinfo.h, beside the sheet's model that reads it
+class Catalogue;   // catalogue/catalogue.h, the catalogue of printed labels
 
 // A modal box for a text, a title and a style number. The style's bits choose
 // the buttons (0 OK, 4 Yes and No), the icon (16 critical, 32 question, 48
@@ -133,6 +136,7 @@ struct Platform {
     PrinterOffsets& printerOffsets;
     PrinterChoice& printerChoice;
     QString currentDirectory; // where disc.txt is read and the lists start
+    Catalogue& catalogue;     // every label printed (SqliteCatalogue, opened on first use)
 };
 
 } // namespace quillet

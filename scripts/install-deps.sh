@@ -7,16 +7,18 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libcups2-dev
-  # run: the window system plugins, a sans-serif face
-  qt6-qpa-plugins fonts-dejavu-core
+  # run: the window system plugins, Qt's SQLite driver (the catalogue of printed
+  # labels), a sans-serif face
+  qt6-qpa-plugins libqt6sql6-sqlite fonts-dejavu-core
   # the private print server the tests and the run command start
   cups-daemon cups-client cups-filters cups-core-drivers poppler-utils
 )
 if [[ "${1:-}" == "--test" ]]; then
   # sanitizer and fuzzer builds, packaging checks, the README's screenshot
-  # (scripts/screenshot.sh)
+  # (scripts/screenshot.sh), the benchmarks (SQLite's own interface for the
+  # catalogue's)
   packages+=(clang clang-format libclang-rt-14-dev llvm desktop-file-utils appstream dpkg-dev file lintian xvfb xauth
-    xdotool imagemagick libxcb-damage0-dev)
+    xdotool imagemagick libxcb-damage0-dev libsqlite3-dev)
 fi
 
 missing=()

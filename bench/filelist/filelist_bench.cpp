@@ -199,8 +199,9 @@ WindowRound windowRound(const QString& directory)
     quillet::testing::FakePrinterInfo printerInfo;
     quillet::testing::FakePrinterOffsets printerOffsets;
     quillet::testing::FakePrinterChoice printerChoice;
-    auto window = std::make_unique<quillet::Main>(quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo,
-                                                                    printerOffsets, printerChoice, directory});
+    quillet::testing::FakeCatalogue catalogue;
+    auto window = std::make_unique<quillet::Main>(quillet::Platform{
+        boxes, printer, volumes, agreed, sheet, printerInfo, printerOffsets, printerChoice, directory, catalogue});
     PaintWatch windowPainted(window.get());
     window->show();
     WindowRound round;

@@ -382,7 +382,7 @@ void DisclaimerTest::agreeingLeavesAnOddSettingsFileAlone()
     write(fixture.directory.filePath(QStringLiteral("disc.txt")), "Terms.\n");
     SettingsFirstStartFlag flag;
     Main window(Platform{fixture.boxes, fixture.printer, fixture.volumes, flag, fixture.sheet, fixture.printerInfo,
-                         fixture.printerOffsets, fixture.printerChoice, fixture.directory.path()});
+                         fixture.printerOffsets, fixture.printerChoice, fixture.directory.path(), fixture.catalogue});
     window.show();
     QVERIFY(window.txtdisc->isVisible());
     window.cmdagre->click();

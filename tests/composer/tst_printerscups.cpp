@@ -154,7 +154,7 @@ void PrintersCupsTest::init()
     fixture = std::make_unique<WindowFixture>();
     window = std::make_unique<Main>(Platform{fixture->boxes, *printer, fixture->volumes, fixture->firstStart,
                                              fixture->sheet, *info, fixture->printerOffsets, fixture->printerChoice,
-                                             fixture->directory.path()});
+                                             fixture->directory.path(), fixture->catalogue});
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }

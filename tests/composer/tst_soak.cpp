@@ -231,10 +231,17 @@ bool SoakTest::printLabelNumber(int label, QString& failure)
     if (!printed) {
         failure = QStringLiteral("label %1: ").arg(label) + shown.value(shown.size() - 1);
     }
+    // The fake catalogue's record is the test's as well: each label is kept
+    // once, then let go.
+    if (printed && fixture.catalogue.labels.size() != 1) {
+        failure = QStringLiteral("label %1 was kept %2 times").arg(label).arg(fixture.catalogue.labels.size());
+    }
+    const bool kept = fixture.catalogue.labels.size() == 1;
+    fixture.catalogue.labels.clear();
     // The window repaints between one label and the next, as between a
     // user's clicks.
     QCoreApplication::processEvents();
-    return printed;
+    return printed && kept;
 }
 
 QStringList SoakTest::takeShownTexts()

@@ -427,10 +427,11 @@ void WindowTest::menuHoldsAbout()
     QCOMPARE(window.mnuabout->title(), QStringLiteral("About"));
     QCOMPARE(window.mnuabout->actions().size(), 1);
     QCOMPARE(window.munalp->text(), QStringLiteral("Quillet"));
-    // About first, then the sheet's own menu beside it.
-    QCOMPARE(window.menuBar()->actions().size(), 2);
+    // About first, then the sheet's own menu beside it, then the printed labels'.
+    QCOMPARE(window.menuBar()->actions().size(), 3);
     QCOMPARE(window.menuBar()->actions().at(0), window.mnuabout->menuAction());
     QCOMPARE(window.menuBar()->actions().at(1), window.mnusheet->menuAction());
+    QCOMPARE(window.menuBar()->actions().at(2), window.mnulabels->menuAction());
 }
 
 QTEST_MAIN(WindowTest)

@@ -4,6 +4,7 @@
 // Fakes of the platform seam: they record what the window asked for and give
 // scripted answers.
 
+#include "catalogue/catalogue.h"
 #include "platform/directory.h"
 #include "platform/messagestyle.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <algorithm>
 #include <functional>
 
 namespace quillet::testing {
@@ -264,6 +266,61 @@ public:
     QHash<QString, QPointF> kept;
     bool writable = true;
     int saves = 0;
+};
+
+// A catalogue in memory. Recording keeps the label at once and answers at
+// once with `status`, which every use reports; a label is found by a text
+// its disk name, an entry or a comment holds, case aside.
+class FakeCatalogue final : public Catalogue {
+public:
+    void record(const PrintedLabel& label, QObject*, std::function<void(CatalogueStatus)> done) override
+    {
+        ++recordings;
+        if (status.done()) {
+            labels.append(label);
+            labels.last().id = ++lastId;
+        }
+        if (done) {
+            done(status);
+        }
+    }
+    FoundLabels search(const QString& text, qint64 before, int count) override
+    {
+        searched.append(text);
+        FoundLabels found{{}, status};
+        for (auto label = labels.crbegin(); label != labels.crend() && std::ssize(found.labels) < count; ++label) {
+            const auto holds = [&text](const QString& field) { return field.contains(text, Qt::CaseInsensitive); };
+            if ((before == 0 || label->id < before)
+                && (holds(label->diskName) || std::any_of(label->entries.cbegin(), label->entries.cend(), holds)
+                    || std::any_of(label->comments.cbegin(), label->comments.cend(), holds))) {
+                found.labels.push_back({label->id, label->printedAt, label->diskName, label->label, label->printer,
+                                        label->entries, label->comments});
+            }
+        }
+        return found;
+    }
+    OpenedLabel open(qint64 id) override
+    {
+        for (const PrintedLabel& label : std::as_const(labels)) {
+            if (label.id == id) {
+                return {label, status};
+            }
+        }
+        return {std::nullopt, status};
+    }
+    CatalogueStatus remove(qint64 id) override
+    {
+        if (status.done()) {
+            labels.removeIf([id](const PrintedLabel& label) { return label.id == id; });
+        }
+        return status;
+    }
+
+    QList<PrintedLabel> labels; // kept, oldest first
+    CatalogueStatus status;     // what every use reports: done unless told otherwise
+    int recordings = 0;
+    QStringList searched;
+    qint64 lastId = 0;
 };
 
 } // namespace quillet::testing

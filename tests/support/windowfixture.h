@@ -13,7 +13,8 @@ namespace quillet::testing {
 // directory, printing on the fake printer unless given another (the real CUPS
 // printer, for the tests against a print server of their own), and showing
 // its boxes through the fake unless given others (the real ones, answered by
-// the test). The disclaimer has been agreed to unless told otherwise.
+// the test), keeping the labels it prints in a fake catalogue unless given
+// another. The disclaimer has been agreed to unless told otherwise.
 struct WindowFixture {
     FakeBoxes boxes;
     FakePrinter printer;
@@ -23,6 +24,7 @@ struct WindowFixture {
     FakePrinterInfo printerInfo;
     FakePrinterOffsets printerOffsets;
     FakePrinterChoice printerChoice;
+    FakeCatalogue catalogue;
     QTemporaryDir directory;
     std::unique_ptr<Main> window;
 
@@ -30,10 +32,13 @@ struct WindowFixture {
 
     Main& open(Printer& with) { return open(with, boxes); }
 
-    Main& open(Printer& with, MessageBoxes& showingBoxes)
+    Main& open(Printer& with, MessageBoxes& showingBoxes) { return open(with, showingBoxes, catalogue); }
+
+    // Keeping its labels in `keeping` (a real catalogue, for the tests of one).
+    Main& open(Printer& with, MessageBoxes& showingBoxes, Catalogue& keeping)
     {
         window = std::make_unique<Main>(Platform{showingBoxes, with, volumes, firstStart, sheet, printerInfo,
-                                                 printerOffsets, printerChoice, directory.path()});
+                                                 printerOffsets, printerChoice, directory.path(), keeping});
         return *window;
     }
 };
