@@ -173,19 +173,19 @@ LabelStore::Opened LabelStore::connect()
     }
     // The version is read before anything is written, so that a newer file
     // is left exactly as it is.
+    // Both in one statement, so one snapshot: another window making the
+    // schema meanwhile (its tables and version in one transaction) is seen
+    // either not at all or whole, never as tables without a version.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+    if (!query.exec(QStringLiteral(
+            "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)"))
+        || !query.next()) {
         return {statusOf(query.lastError()), 0};
     }
     const int version = query.value(0).toInt();
-    if (version == 0) {
-        // Version 0 is a new file, or another program's tables.
-        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next()) {
-            return {statusOf(query.lastError()), 0};
-        }
-        if (query.value(0).toInt() > 0) {
-            return {status(Kind::Damaged, QStringLiteral("it is not a catalogue of printed labels")), 0};
-        }
+    // Version 0 is a new file, or another program's tables.
+    if (version == 0 && query.value(1).toInt() > 0) {
+        return {status(Kind::Damaged, QStringLiteral("it is not a catalogue of printed labels")), 0};
     }
     return {status(Kind::Done), version};
 }

@@ -164,7 +164,8 @@ void PrintedLabelsTest::aPrintRecordsWhatWasSent()
     QCOMPARE(kept.entries.at(0), QStringLiteral("CAFÉ")); // as the list holds them, sorted
     QCOMPARE(kept.comments, window.labelJob().comments);
     QVERIFY(kept.printedAt >= before && kept.printedAt <= QDateTime::currentDateTimeUtc());
-    QVERIFY(catalogueMessages(fixture.boxes).isEmpty());
+    QVERIFY2(catalogueMessages(fixture.boxes).isEmpty(),
+             qPrintable(catalogueMessages(fixture.boxes).join(QLatin1Char('|'))));
 }
 
 void PrintedLabelsTest::printsNotAcceptedRecordNothing_data()
@@ -428,7 +429,8 @@ void PrintedLabelsTest::printFindOpenAndPrintAgain()
     QTRY_COMPARE(diskNamesFound(catalogue, QStringLiteral("accounts")).size(), 2);
     const FoundLabels newest = catalogue.search(QString(), 0, 1);
     QCOMPARE(newest.labels.front().label, *Label::fromIndex(3));
-    QVERIFY(catalogueMessages(fixture.boxes).isEmpty());
+    QVERIFY2(catalogueMessages(fixture.boxes).isEmpty(),
+             qPrintable(catalogueMessages(fixture.boxes).join(QLatin1Char('|'))));
 }
 
 void PrintedLabelsTest::faultsAreToldAndPrintingGoesOn_data()
@@ -519,7 +521,8 @@ void PrintedLabelsTest::twoWindowsPrintingInTurn()
                           QStringLiteral("ONE 1")};
     QCOMPARE(diskNamesFound(firstCatalogue, QString()), all);
     QCOMPARE(diskNamesFound(secondCatalogue, QString()), all);
-    QVERIFY(catalogueMessages(first.boxes).isEmpty() && catalogueMessages(second.boxes).isEmpty());
+    QVERIFY2(catalogueMessages(first.boxes).isEmpty() && catalogueMessages(second.boxes).isEmpty(),
+             qPrintable((catalogueMessages(first.boxes) + catalogueMessages(second.boxes)).join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(PrintedLabelsTest)
