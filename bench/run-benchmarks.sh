@@ -6,9 +6,10 @@
 #   bench/run-benchmarks.sh build-release [runs]
 #
 # Start-up, memory and launcher run on a private Xvfb (a free display chosen
-# by the server itself) with no window manager, and then offscreen; the print
-# and file-list benchmarks run offscreen. Machines are shared and noisy, so
-# programs compared are run in turns and the figures are medians of pairs.
+# by the server itself) with no window manager, and then offscreen; the print,
+# file-list and catalogue benchmarks run offscreen. Machines are shared and
+# noisy, so programs compared are run in turns and the figures are medians of
+# pairs.
 set -euo pipefail
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
@@ -27,10 +28,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Programs under test get a configuration and runtime folder of their own.
-mkdir -p "$scratch/config" "$scratch/runtime"
+# Programs under test get a configuration, data and runtime folder of their own.
+mkdir -p "$scratch/config" "$scratch/data" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
-export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_RUNTIME_DIR=$scratch/runtime
 
 status=0
 startup=$build/bench/startup/startup-bench

@@ -79,6 +79,19 @@ QVariant text(const QString& value) { return value.isNull() ? QVariant(QStringLi
 
 Label labelOf(const QVariant& index) { return Label::fromIndex(index.toInt()).value_or(Label()); }
 
+// The columns of listColumns() into a found or a printed label.
+template <typename Row>
+void readListColumns(const QSqlQuery& query, Row& label)
+{
+    label.id = query.value(0).toLongLong();
+    label.printedAt = printedAt(query.value(1));
+    label.printer = query.value(2).toString();
+    label.label = labelOf(query.value(3));
+    label.diskName = query.value(4).toString();
+    label.entries = fields(query, firstField);
+    label.comments = fields(query, firstField + printLines);
+}
+
 bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {})
 {
     if (!query.prepare(sql)) {
@@ -300,13 +313,7 @@ FoundLabels LabelStore::find(const QStringList& words, qint64 before, int count)
     QSqlQuery& query = *statement;
     while (query.next()) {
         FoundLabel label;
-        label.id = query.value(0).toLongLong();
-        label.printedAt = printedAt(query.value(1));
-        label.printer = query.value(2).toString();
-        label.label = labelOf(query.value(3));
-        label.diskName = query.value(4).toString();
-        label.entries = fields(query, firstField);
-        label.comments = fields(query, firstField + printLines);
+        readListColumns(query, label);
         found.labels.push_back(std::move(label));
     }
     found.status = query.lastError().isValid() ? statusOf(query.lastError()) : status(Kind::Done);
@@ -329,13 +336,7 @@ OpenedLabel LabelStore::read(qint64 id)
     opened.status = status(Kind::Done);
     if (query.next()) {
         PrintedLabel label;
-        label.id = query.value(0).toLongLong();
-        label.printedAt = printedAt(query.value(1));
-        label.printer = query.value(2).toString();
-        label.label = labelOf(query.value(3));
-        label.diskName = query.value(4).toString();
-        label.entries = fields(query, firstField);
-        label.comments = fields(query, firstField + printLines);
+        readListColumns(query, label);
         label.document = query.value(firstField + 2 * printLines).toByteArray();
         opened.label = std::move(label);
     }

@@ -182,7 +182,6 @@ PrintedLabels::PrintedLabels(CatalogueKeeper& keeper, MessageBoxes& boxes, QWidg
     searchBox_->setObjectName(QStringLiteral("searchBox"));
     searchBox_->setAccessibleName(QStringLiteral("Search"));
     searchBox_->setPlaceholderText(QStringLiteral("Disk name, file or comment"));
-    searchBox_->setClearButtonEnabled(true);
     auto* searchLabel = new QLabel(QStringLiteral("&Search:"), this);
     searchLabel->setBuddy(searchBox_);
 
@@ -198,6 +197,7 @@ PrintedLabels::PrintedLabels(CatalogueKeeper& keeper, MessageBoxes& boxes, QWidg
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() * 3 / 2);
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QFontMetrics metrics = list_->fontMetrics();

@@ -20,6 +20,7 @@
 // rounds; a ratio is the median of each keystroke's against SQLite's time
 // for the same text in the same round.
 
+#include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
 #include "catalogue/labelstore.h"
 #include "catalogue/searchtext.h"
@@ -47,8 +48,11 @@
 namespace {
 
 using quillet::bench::median;
+using quillet::bench::milliseconds;
+using quillet::bench::PaintWatch;
 using quillet::bench::percentile;
 using quillet::bench::ratios;
+using quillet::bench::runUntilPainted;
 
 constexpr int labelCount = 100000;
 constexpr double ratioGoal = 1.3;      // the catalogue's search against SQLite's time
@@ -151,38 +155,6 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
-
-class PaintWatch final : public QObject {
-public:
-    explicit PaintWatch(QWidget* watched) { watched->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-bool runUntilPainted(const PaintWatch& watch)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!watch.painted && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return watch.painted;
-}
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
 
 // A window Main over the tests' fakes and `catalogue`, shown and painted.
 struct Window {

@@ -23,6 +23,7 @@
 // characters and terminating zero (2 bytes each), the string's 16-byte
 // header and the 24-byte QString in the list; malloc's rounding not counted.
 
+#include "bench/common/paintwatch.h"
 #include "bench/common/procfs.h"
 #include "bench/common/stats.h"
 #include "composer/filelist.h"
@@ -53,6 +54,9 @@
 namespace {
 
 using quillet::bench::median;
+using quillet::bench::milliseconds;
+using quillet::bench::PaintWatch;
+using quillet::bench::runUntilPainted;
 
 constexpr int goalSize = 100000;
 constexpr double timeGoal = 1.3;   // window / floor
@@ -132,48 +136,11 @@ void giveBackFreeMemory()
 #endif
 }
 
-// Tells when a widget has been painted. Not the widget's child: a watch on
-// the stack may outlive the window it watches.
-class PaintWatch final : public QObject {
-public:
-    explicit PaintWatch(QWidget* watched) { watched->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            painted = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-bool runUntilPainted(const PaintWatch& watch)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!watch.painted) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return true;
-}
-
 // Runs whatever is pending, deferred deletes too.
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 struct WindowRound {

@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
-#include <initializer_list>
 #include <optional>
 
 namespace quillet::testing {
@@ -19,16 +18,15 @@ namespace quillet::testing {
 // A label of `diskName` with `entries` and `comments` from the first line on,
 // printed on `label` of the sheet by "Labels-PDF" at `printedAt` (now when
 // not given).
-inline PrintedLabel labelOf(const QString& diskName, std::initializer_list<QString> entries = {},
-                            std::initializer_list<QString> comments = {}, Label label = {},
-                            QDateTime printedAt = QDateTime::currentDateTimeUtc())
+inline PrintedLabel labelOf(const QString& diskName, const QStringList& entries = {}, const QStringList& comments = {},
+                            Label label = {}, const QDateTime& printedAt = QDateTime::currentDateTimeUtc())
 {
     LabelJob job;
     job.column = label.pageColumn();
     job.line = label.pageLine();
     job.diskName = diskName;
-    std::copy(entries.begin(), entries.end(), job.entries.begin());
-    std::copy(comments.begin(), comments.end(), job.comments.begin());
+    std::copy(entries.cbegin(), entries.cend(), job.entries.begin());
+    std::copy(comments.cbegin(), comments.cend(), job.comments.begin());
     return printedLabel(job, QStringLiteral("Labels-PDF"), label, printedAt);
 }
 

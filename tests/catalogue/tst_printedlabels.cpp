@@ -82,18 +82,6 @@ QPushButton* button(PrintedLabels* labels, const char* name)
     return labels->findChild<QPushButton*>(QLatin1String(name));
 }
 
-// What a label at `label` of the sheet carrying these prints.
-QByteArray pageOf(Label label, const QString& diskName, const QStringList& entries, const QStringList& comments)
-{
-    LabelJob job;
-    job.column = label.pageColumn();
-    job.line = label.pageLine();
-    job.diskName = diskName;
-    std::copy(entries.cbegin(), entries.cend(), job.entries.begin());
-    std::copy(comments.cbegin(), comments.cend(), job.comments.begin());
-    return labelDocument(labelPage(job));
-}
-
 } // namespace
 
 class PrintedLabelsTest : public QObject {
@@ -425,7 +413,7 @@ void PrintedLabelsTest::printFindOpenAndPrintAgain()
     window.cmdprint->click();
     QCOMPARE(fixture.printer.jobs.size(), 4);
     QCOMPARE(fixture.printer.jobs.at(3).document,
-             pageOf(*Label::fromIndex(3), QStringLiteral("ACCOUNTS"), secondEntries, secondComments));
+             labelOf(QStringLiteral("ACCOUNTS"), secondEntries, secondComments, *Label::fromIndex(3)).document);
     QTRY_COMPARE(diskNamesFound(catalogue, QStringLiteral("accounts")).size(), 2);
     const FoundLabels newest = catalogue.search(QString(), 0, 1);
     QCOMPARE(newest.labels.front().label, *Label::fromIndex(3));
