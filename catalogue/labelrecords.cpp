@@ -8,8 +8,9 @@
 // Schema 1 (PRAGMA user_version = 1):
 //   labels(id, printed_at: ms since 1970 UTC, printer, label: 0 to 8 in
 //          reading order, disk_name, entry_1 .. entry_10, comment_1 ..
-//          comment_10, document: the page as sent, folded)
-//   label_words(words), rowid = labels.id, where FTS5 is there
+//          comment_10, document: the page as sent, folded: foldedText())
+//   label_words(words: indexedWords()), rowid = labels.id, where FTS5 is
+//          there; a program that finds it missing makes it
 
 #include "catalogue/labelstore.h"
 #include "catalogue/searchtext.h"
@@ -53,12 +54,12 @@ QString listColumns(const QString& table)
 
 constexpr int firstField = 5; // the first entry's place among listColumns()
 
-const QString createIndex = QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS label_words USING fts5(words, tokenize "
-                                           "= 'unicode61 remove_diacritics 2', detail = none, "
-                                           // Short prefixes are indexed as words of their own: a query for the
-                                           // start of a word then reads its rows a page at a time, newest first,
-                                           // instead of gathering every row of every word that starts so.
-                                           "prefix = '1 2 3 4 5 6 7 8')");
+// Short prefixes are indexed as words of their own: a query for the start of
+// a word then reads its rows a page at a time, newest first, instead of
+// gathering every row of every word that starts so.
+const QString createIndex =
+    QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS label_words USING fts5(words, "
+                   "tokenize = 'unicode61 remove_diacritics 2', detail = none, prefix = '1 2 3 4 5 6 7 8')");
 
 std::array<QString, printLines> fields(const QSqlQuery& query, int first)
 {

@@ -17,7 +17,9 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace quillet {
 
@@ -78,7 +80,7 @@ CatalogueStatus LabelStore::ready()
     if (!connection_.isEmpty()) {
         const FileAt file = fileAt(path_);
         const bool same = file.header != Header::Missing && file.device == device_ && file.inode == inode_;
-        if (same && file.header != Header::Other) {
+        if (same && file.header == Header::Sqlite) {
             return status(Kind::Done);
         }
         if (!same) {
@@ -117,24 +119,24 @@ CatalogueStatus LabelStore::openFile()
     }
     switch (fileAt(path_).header) {
     case Header::NotAFile: return status(Kind::CannotOpen, QStringLiteral("it is not a file that can be read"));
-    case Header::Other: return openAfterSettingAside(QStringLiteral("it is not a catalogue of printed labels"));
+    case Header::Other:
+    case Header::Empty: return openAfterSettingAside(QStringLiteral("it is not a catalogue of printed labels"));
     case Header::Missing:
         // A WAL left without its file would be read into the new one.
         if (QFileInfo::exists(path_ + QStringLiteral("-wal"))) {
             return openAfterSettingAside(QStringLiteral("its WAL was left without it"));
         }
+        if (const CatalogueStatus made = makeFile(); made.kind != Kind::Done) {
+            return made;
+        }
         break;
-    case Header::Empty:
     case Header::Sqlite: break;
     }
 
-    static std::atomic<int> connections{0};
-    connection_ = QStringLiteral("quillet-catalogue-%1").arg(++connections);
-    if (!QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_).isValid()) {
-        close();
+    if (!addConnection()) {
         return status(Kind::CannotOpen, QStringLiteral("Qt's SQLite driver is not installed (libqt6sql6-sqlite)"));
     }
-    const Opened opened = connect();
+    const Opened opened = connect(path_);
     if (opened.status.kind != Kind::Done || opened.version > schemaVersion) {
         closeQuietly();
         if (opened.status.kind == Kind::Damaged) {
@@ -164,10 +166,59 @@ CatalogueStatus LabelStore::openFile()
     return made;
 }
 
-LabelStore::Opened LabelStore::connect()
+bool LabelStore::addConnection()
+{
+    static std::atomic<int> connections{0};
+    connection_ = QStringLiteral("quillet-catalogue-%1").arg(++connections);
+    if (!QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_).isValid()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+CatalogueStatus LabelStore::makeFile()
+{
+    // Made whole under a name of its own (in WAL, with its schema, its WAL
+    // written back into it) and then linked into place: no connection, of
+    // this program or another, ever opens a catalogue that is still empty,
+    // where SQLite would take another connection's WAL for a stray one.
+    // Whoever links first has made it; the others open theirs.
+    static std::atomic<int> made{0};
+    const QString making = path_ + QStringLiteral(".new-%1-%2").arg(getpid()).arg(++made);
+    const auto removeMaking = [&making] {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QFile::remove(making + suffix);
+        }
+    };
+    if (!addConnection()) {
+        return status(Kind::CannotOpen, QStringLiteral("Qt's SQLite driver is not installed (libqt6sql6-sqlite)"));
+    }
+    CatalogueStatus result = connect(making).status;
+    for (const auto& step : {&LabelStore::configure, &LabelStore::createSchema, &LabelStore::indexMissing}) {
+        if (result.kind == Kind::Done) {
+            result = (this->*step)();
+        }
+    }
+    close();
+    const QByteArray from = QFile::encodeName(making);
+    const QByteArray to = QFile::encodeName(path_);
+    // A file system without hard links has the file renamed into place instead.
+    const bool linked = result.kind == Kind::Done
+                        && (link(from.constData(), to.constData()) == 0 || errno == EEXIST
+                            || (!QFileInfo::exists(path_) && std::rename(from.constData(), to.constData()) == 0));
+    if (result.kind == Kind::Done && !linked) {
+        result = status(Kind::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    removeMaking();
+    result.file = path_;
+    return result;
+}
+
+LabelStore::Opened LabelStore::connect(const QString& file)
 {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    db.setDatabaseName(path_);
+    db.setDatabaseName(file);
     if (!db.open()) {
         return {statusOf(db.lastError()), 0};
     }

@@ -8,8 +8,9 @@
 //     the one it opened and still begins as an SQLite file does; one whose
 //     file was moved or replaced is closed, leaving every file alone;
 //   - the folder is made, and must be one that can be written;
-//   - a file there that is not a catalogue is moved aside (kept, renamed
-//     with the date and time) and a new one started;
+//   - a file there that is not a catalogue (an empty one among them) is
+//     moved aside (kept, renamed with the date and time) and a new one
+//     started; a new one is made whole before it takes its place;
 //   - a file of a newer schema than this program knows is left untouched;
 //   - the connection is set to WAL with full syncing, so two programs use the
 //     file at once and a label is kept whole or not at all, whatever stops
@@ -74,7 +75,11 @@ private:
     };
     CatalogueStatus ready();
     CatalogueStatus openFile();
-    Opened connect();
+    // A new, empty catalogue at the path.
+    CatalogueStatus makeFile();
+    // A connection of this store's, not yet opened; false without the driver.
+    bool addConnection();
+    Opened connect(const QString& file);
     CatalogueStatus configure();
     CatalogueStatus createSchema();
     // Indexes the labels that a program without the full-text index recorded.

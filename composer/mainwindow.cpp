@@ -229,20 +229,9 @@ void Main::mnuprinted_Click()
 {
     if (printedLabels_ == nullptr) {
         printedLabels_ = new PrintedLabels(catalogue_, platform_.boxes, this);
-        // As a user would: the name typed, each entry added to the sorted
-        // list, each comment typed; the chosen label stays the next free one.
-        connect(printedLabels_, &PrintedLabels::openRequested, this, [this](const PrintedLabel& label) {
-            ndisk->setText(label.diskName);
-            files->clear();
-            for (const QString& entry : label.entries) {
-                if (!entry.isEmpty()) {
-                    files->addEntry(entry);
-                }
-            }
-            for (std::size_t i = 0; i < txtcomm1.size(); ++i) {
-                txtcomm1.at(i)->setText(label.comments.at(i));
-            }
-        });
+        // Into the job's own controls; the chosen label stays the next free one.
+        connect(printedLabels_, &PrintedLabels::openRequested, this,
+                [this](const PrintedLabel& label) { putInControls(label, ndisk, files, txtcomm1); });
     }
     printedLabels_->showLabels();
 }

@@ -2,6 +2,7 @@
 #include "composer/printedlabels.h"
 
 #include "catalogue/searchtext.h"
+#include "composer/entrylist.h"
 #include "platform/messagestyle.h"
 
 #include <QAbstractTableModel>
@@ -52,6 +53,21 @@ void CatalogueKeeper::tell(const CatalogueStatus& status, CatalogueUse use)
     }
     if (const QString message = catalogueMessage(status, use); !message.isEmpty()) {
         boxes_.show(message, QStringLiteral("System Message"), StyleMessage);
+    }
+}
+
+void putInControls(const PrintedLabel& label, QLineEdit* diskName, EntryList* entries,
+                   const std::array<QLineEdit*, printLines>& comments)
+{
+    diskName->setText(label.diskName);
+    entries->clear();
+    for (const QString& entry : label.entries) {
+        if (!entry.isEmpty()) {
+            entries->addEntry(entry);
+        }
+    }
+    for (std::size_t i = 0; i < comments.size(); ++i) {
+        comments.at(i)->setText(label.comments.at(i));
     }
 }
 

@@ -49,7 +49,13 @@ private:
     std::optional<CatalogueStatus::Kind> told_;
 };
 
+class EntryList;
 class FoundList;
+
+// Puts `label` into the controls that hold a job, as a user would: the disk
+// name typed, each entry added to the sorted list, each comment typed.
+void putInControls(const PrintedLabel& label, QLineEdit* diskName, EntryList* entries,
+                   const std::array<QLineEdit*, printLines>& comments);
 
 // The window "Printed Labels". Object names are its members' names without
 // the underscore.

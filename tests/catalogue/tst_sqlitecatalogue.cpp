@@ -292,6 +292,7 @@ void SqliteCatalogueTest::damagedFileIsSetAside_data()
     }
     QTest::addRow("an SQLite header over garbage") << header;
     QTest::addRow("a few bytes") << QByteArray("SQL");
+    QTest::addRow("an empty file") << QByteArray();
 }
 
 void SqliteCatalogueTest::damagedFileIsSetAside()
