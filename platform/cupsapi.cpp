@@ -6,7 +6,6 @@
 #include <QLibrary>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <poll.h>
@@ -47,21 +46,9 @@ struct Shared {
 // Once the program is told to quit, how long a worker has to end.
 constexpr int quitGraceMs = 500;
 
-// libcups gives each wait on the connection the timeout anew, and some of
-// its requests wait a second of their own first (for the server's leave to
-// send the body), so a timeout of the whole length would let the talk with a
-// silent server run a second or more past it. The waits are cut short
-// instead, and each is let go on until the deadline: the talk ends within
-// one of them after it.
-constexpr int waitSliceMs = 100;
-
 int giveUp(http_t* /*http*/, void* data)
 {
-    auto* silence = static_cast<CupsSilence*>(data);
-    if (!silence->deadline.hasExpired()) {
-        return 1;
-    }
-    silence->timedOut = true;
+    static_cast<CupsSilence*>(data)->timedOut = true;
     return 0;
 }
 
@@ -169,11 +156,10 @@ QString cupsServerName()
 
 CupsHttp cupsConnect(int timeoutMs, CupsSilence& silence)
 {
-    silence.deadline = QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
     CupsHttp http(
         cups().connect(cups().server(), cups().port(), nullptr, AF_UNSPEC, cups().encryption(), 1, timeoutMs, nullptr));
     if (http) {
-        cups().setTimeout(http.get(), std::min(timeoutMs, waitSliceMs) / 1000.0, giveUp, &silence);
+        cups().setTimeout(http.get(), timeoutMs / 1000.0, giveUp, &silence);
     }
     return http;
 }

@@ -4,13 +4,12 @@
 // libcups as the CUPS adapters (cupsprinter.cpp, cupsprinterinfo.cpp) use
 // it: loaded on first use; the options files it reads looked at first, so
 // none can block it; every call on one connection whose requests give up
-// together once a timeout has passed; and the whole talk with the server on a thread of its own
+// after a timeout; and the whole talk with the server on a thread of its own
 // that the caller stops waiting for at a deadline, while its events go on.
 
 #include "platform/safesettings.h"
 #include "printing/printer.h"
 
-#include <QDeadlineTimer>
 #include <QString>
 #include <cups/cups.h>
 #include <functional>
@@ -146,11 +145,9 @@ std::optional<NotAFile::What> notAFile(NodeKind kind);
 // a destination up.
 std::optional<NotAFile> optionsFileInTheWay();
 
-// What the connection's timeout callback looks at and sets: the moment the
-// whole talk with the server gives up, and whether it did (the server took
-// the connection and then let a request wait past that moment).
+// Set by the connection's timeout callback: the server took the connection
+// and then let a request wait past the timeout, which is then given up.
 struct CupsSilence {
-    QDeadlineTimer deadline;
     bool timedOut = false;
 };
 
@@ -158,9 +155,8 @@ struct CupsSilence {
 // path as it is, a host with its port.
 QString cupsServerName();
 
-// Connects to that server; every request on the connection gives up once
-// `timeoutMs` have passed since the connection was asked for, all of them
-// together, and sets `silence`, which must outlive the connection. Null,
+// Connects to that server; every request on the connection gives up after
+// `timeoutMs` and sets `silence`, which must outlive the connection. Null,
 // with cupsReason() saying why, when nothing answers.
 CupsHttp cupsConnect(int timeoutMs, CupsSilence& silence);
 

@@ -38,8 +38,8 @@ bool sendDocument(http_t* http, const char* printer, int job, const QString& tit
     return true;
 }
 
-// The whole print, on one connection whose requests all give up once
-// `timeoutMs` have passed. It runs on a thread of its own: libcups keeps its state
+// The whole print, on one connection whose every request gives up after
+// `timeoutMs`. It runs on a thread of its own: libcups keeps its state
 // (the last error among it) per thread.
 PrintOutcome printNow(const QString& destination, const QString& title, const QByteArray& document, int timeoutMs,
                       const std::atomic<bool>& cancelled)

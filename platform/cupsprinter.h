@@ -22,8 +22,8 @@ namespace quillet {
 // leaves a half-made job queued.
 //
 // The calls run on a thread of their own while the caller's event loop goes
-// on, so the window repaints and answers; the requests give up together once
-// the timeout has passed, and the caller waits no longer than that whatever libcups does,
+// on, so the window repaints and answers; every request gives up after the
+// timeout, and the caller waits no longer than that whatever libcups does,
 // so a server that takes the connection and never answers is told as such. The server is the one CUPS_SERVER or the
 // client configuration names, a socket path included.
 class CupsPrinter final : public Printer {

@@ -5,7 +5,6 @@
 // options file that is not a file is told at once, and a print that hangs
 // ends with the program.
 
-#include "platform/cupsapi.h"
 #include "platform/cupsprinter.h"
 #include "printing/labelpage.h"
 #include "printing/printcommand.h"
@@ -25,7 +24,6 @@
 #include <cmath>
 #include <cups/cups.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace quillet;
@@ -163,7 +161,6 @@ private slots:
     void destinationGoneIsToldAndNothingSent();
     void pausedPrinterKeepsTheJobUntilResumed();
     void silentServerIsToldWhileTheCallerGoesOn();
-    void silentServerIsGivenUpOnByTheConnectionItself();
     void fifoForOptionsFileIsToldAtOnce();
     void quittingEndsAHangingPrintAtOnce();
 
@@ -475,30 +472,6 @@ void CupsPrinterTest::silentServerIsToldWhileTheCallerGoesOn()
              qPrintable(printMessage(outcome)));
     QVERIFY2(took < 10000, qPrintable(QString::number(took)));
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks))); // about 20 in one second
-}
-
-// The connection's own requests give up on a silent server once the
-// deadline has passed, with no caller cutting them short: their waits go on
-// while it has not, and end once it has. On a thread of its own, whose
-// libcups reads CUPS_SERVER afresh.
-void CupsPrinterTest::silentServerIsGivenUpOnByTheConnectionItself()
-{
-    const SilentServerInUse silent;
-    QVERIFY(silent.listening());
-    CupsSilence silence;
-    bool connected = false;
-    int listed = -1;
-    std::thread([&] {
-        const CupsHttp http = cupsConnect(300, silence);
-        connected = http != nullptr;
-        if (connected) {
-            listed = CupsDestList(http.get()).count();
-        }
-    }).join();
-    QVERIFY(connected);
-    QVERIFY(silence.timedOut);
-    QVERIFY(silence.deadline.hasExpired());
-    QCOMPARE(listed, 0);
 }
 
 // libcups would wait for ever for a writer of the FIFO; the print asks it
