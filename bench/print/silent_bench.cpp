@@ -13,7 +13,7 @@
 // the message within 0.2 seconds of the timeout. Then, untimed for the user
 // but timed from the same Yes, the print system's own wait: until the
 // printer's thread lets go of the connection (the silent server sees it
-// closed), which the window no longer waits for but which holds the
+// closed), which the window does not wait for but which holds the
 // connection and the thread meanwhile.
 
 #include "bench/common/stats.h"
