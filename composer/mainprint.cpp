@@ -152,25 +152,34 @@ void Main::cmdprint_Click()
     if (platform_.boxes.show(question, QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
         return;
     }
-    const Label chosen = chosenLabel();
-    if (!tray_.mayPrintOn({chosen})) {
-        return;
+    printOn({chosenLabel()}, [this](const LabelJob& job) { return printLabel(printer_, job); });
+}
+
+bool Main::printOn(const QList<Label>& labels, const std::function<PrintOutcome(const LabelJob&)>& sendPage)
+{
+    if (!tray_.mayPrintOn(labels)) {
+        return false;
     }
     if (ndisk->text().isEmpty()) {
         msgtext = QStringLiteral("You MUST entrer an name");
         showmsg();
-        return;
+        return false;
     }
 
     const LabelJob job = labelJob();
     PrintOutcome outcome;
-    if (send([this, &job, &outcome] { return outcome = printLabel(printer_, job); })) {
-        catalogue_.printed(job, outcome.printer, chosen);
-        // After the ninth label, when the full sheet is kept, the chosen one stays.
-        if (const std::optional<Label> next = tray_.printedOn({chosen})) {
-            chooseLabel(*next);
-        }
+    if (!send([&sendPage, &job, &outcome] { return outcome = sendPage(job); })) {
+        return false;
     }
+    // Each label of a pass is kept in the catalogue as printed on its own place.
+    for (const Label label : labels) {
+        catalogue_.printed(job, outcome.printer, label);
+    }
+    // After the ninth label, when the full sheet is kept, the chosen one stays.
+    if (const std::optional<Label> next = tray_.printedOn(labels)) {
+        chooseLabel(*next);
+    }
+    return true;
 }
 
 void Main::mnualign_Click()
@@ -227,30 +236,10 @@ void Main::severalprint_Click(const QList<Label>& labels)
     if (platform_.boxes.show(severalQuestion(labels), QStringLiteral("Comfirmation"), StyleConfirmPrint) == AnswerNo) {
         return;
     }
-    if (!tray_.mayPrintOn(labels)) {
-        return;
-    }
-    if (ndisk->text().isEmpty()) {
-        msgtext = QStringLiteral("You MUST entrer an name");
-        showmsg();
-        return;
-    }
-
-    const LabelJob job = labelJob();
-    PrintOutcome outcome;
-    if (!send([this, &job, &labels, &outcome] { return outcome = printLabels(printer_, job, placesOf(labels)); })) {
-        return;
-    }
-    // Each label of the pass is kept in the catalogue as printed on its own place.
-    for (const Label label : labels) {
-        catalogue_.printed(job, outcome.printer, label);
-    }
     // Every one of them is used now, and the window has done its work.
-    if (several_ != nullptr) {
+    if (printOn(labels, [this, &labels](const LabelJob& job) { return printLabels(printer_, job, placesOf(labels)); })
+        && several_ != nullptr) {
         several_->accept();
-    }
-    if (const std::optional<Label> next = tray_.printedOn(labels)) {
-        chooseLabel(*next);
     }
 }
 

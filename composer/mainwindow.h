@@ -186,6 +186,11 @@ private:
     // Runs `print` with Print and Clear out of reach meanwhile, and tells
     // what went wrong; true when the print server took the job.
     bool send(const std::function<PrintOutcome()>& print, Printed what = Printed::Label);
+    // What Print and Several Labels do once Yes is answered: the used-label
+    // question, the refusal of a label with no name, `sendPage` given the
+    // job, and once the server has taken it, each of `labels` kept in the
+    // catalogue and counted as used; true then.
+    bool printOn(const QList<Label>& labels, const std::function<PrintOutcome(const LabelJob&)>& sendPage);
     // The preview, while it shows, follows the job and the sheet.
     void updatePreview();
     // Where Quillet's printer puts the page now, its own offset included;

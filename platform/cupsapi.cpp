@@ -184,6 +184,19 @@ bool CupsDestList::failed() const
            && cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND;
 }
 
+DestLookup lookUpDestination(http_t* http, const QString& destination)
+{
+    DestLookup found;
+    if (destination.isEmpty()) {
+        found.byDefault.reset(cups().getNamedDest(http, nullptr, nullptr));
+        found.dest = found.byDefault.get();
+    } else {
+        found.listed = std::make_unique<CupsDestList>(http);
+        found.dest = found.listed->find(destination);
+    }
+    return found;
+}
+
 QString destKey(const cups_dest_t& dest)
 {
     QString key = QString::fromUtf8(dest.name);

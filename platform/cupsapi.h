@@ -100,6 +100,18 @@ private:
     int count_ = 0;
 };
 
+// A destination looked up as every call to the server looks it up.
+struct DestLookup {
+    CupsDest byDefault;                   // the default, when none is set
+    std::unique_ptr<CupsDestList> listed; // when one is set: the list it was sought in
+    cups_dest_t* dest = nullptr;          // null when there is none
+};
+
+// The default as the user sees it (cupsGetNamedDest, their options files
+// included) when `destination` is empty, else `destination` found among
+// those the server lists.
+DestLookup lookUpDestination(http_t* http, const QString& destination);
+
 // The destination as the user's options file names it: "name", or
 // "name/instance".
 QString destKey(const cups_dest_t& dest);

@@ -71,26 +71,17 @@ PrintOutcome printNow(const QString& destination, const QString& title, const QB
         return outcome;
     };
 
-    // The default as the user sees it, or the one set from the list.
-    CupsDest byDefault;
-    std::optional<CupsDestList> listed;
-    cups_dest_t* dest = nullptr;
-    if (destination.isEmpty()) {
-        byDefault.reset(cups().getNamedDest(http.get(), nullptr, nullptr));
-        dest = byDefault.get();
-    } else {
-        listed.emplace(http.get());
-        dest = listed->find(destination);
-    }
+    const DestLookup found = lookUpDestination(http.get(), destination);
+    cups_dest_t* dest = found.dest;
     if (silence.timedOut) {
         return silent();
     }
     if (dest == nullptr) {
         outcome.reason = cupsReason();
         outcome.printer = destination;
-        outcome.status = destination.isEmpty() ? PrintOutcome::Status::NoDefaultPrinter
-                         : listed->failed()    ? PrintOutcome::Status::Refused
-                                               : PrintOutcome::Status::PrinterGone;
+        outcome.status = destination.isEmpty()    ? PrintOutcome::Status::NoDefaultPrinter
+                         : found.listed->failed() ? PrintOutcome::Status::Refused
+                                                  : PrintOutcome::Status::PrinterGone;
         return outcome;
     }
     if (!haveQueueFor(dest, timeoutMs)) {

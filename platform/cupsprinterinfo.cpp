@@ -129,23 +129,14 @@ PrinterGeometry geometryNow(const QString& destination, int timeoutMs)
     if (!http) {
         return PrinterGeometry::unknownBecause(Unknown::NoServer);
     }
-    // The one set is found among those listed, as a print finds it.
-    std::optional<CupsDestList> listed;
-    CupsDest byDefault;
-    cups_dest_t* dest = nullptr;
-    if (destination.isEmpty()) {
-        byDefault.reset(cups().getNamedDest(http.get(), nullptr, nullptr));
-        dest = byDefault.get();
-    } else {
-        listed.emplace(http.get());
-        dest = listed->find(destination);
-    }
+    const DestLookup found = lookUpDestination(http.get(), destination);
+    cups_dest_t* dest = found.dest;
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
     }
-    if (listed && dest == nullptr) {
-        return PrinterGeometry::unknownBecause(listed->failed() ? Unknown::ServerNotAnswering : Unknown::PrinterGone,
-                                               destination);
+    if (found.listed && dest == nullptr) {
+        return PrinterGeometry::unknownBecause(
+            found.listed->failed() ? Unknown::ServerNotAnswering : Unknown::PrinterGone, destination);
     }
     if (dest == nullptr) {
         if (cups().lastError() != IPP_STATUS_ERROR_NOT_FOUND) {

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +40,28 @@ SilentServerInUse::~SilentServerInUse()
         qputenv("CUPS_SERVER", before_);
         ::close(listener_);
     }
+}
+
+bool SilentServerInUse::waitUntilClientLetsGo(QDeadlineTimer deadline) const
+{
+    const auto readable = [&deadline](int fd) {
+        pollfd wanted{fd, POLLIN, 0};
+        return ::poll(&wanted, 1, static_cast<int>(std::max<qint64>(0, deadline.remainingTime()))) == 1;
+    };
+    if (listener_ < 0 || !readable(listener_)) {
+        return false;
+    }
+    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) {
+        return false;
+    }
+    bool closed = false;
+    char request[4096];
+    while (!closed && readable(client)) {
+        closed = ::read(client, request, sizeof request) <= 0;
+    }
+    ::close(client);
+    return closed;
 }
 
 qint64 msFromQuitToReturn(const std::function<void()>& call, int quitAfterMs)

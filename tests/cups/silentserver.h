@@ -6,6 +6,7 @@
 // and that nobody reads.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <functional>
 
 namespace quillet::testing {
@@ -22,6 +23,10 @@ public:
     SilentServerInUse& operator=(const SilentServerInUse&) = delete;
 
     bool listening() const { return listener_ >= 0; }
+    // Takes the first connection waiting, reads what it sends and waits until
+    // the client closes it: true then, false when `deadline` passes first.
+    // Answered nothing all along, the client only closes once it gives up.
+    bool waitUntilClientLetsGo(QDeadlineTimer deadline) const;
     QByteArray address() const { return address_; } // as CUPS_SERVER takes it: "127.0.0.1:port"
 
 private:
