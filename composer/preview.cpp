@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -91,7 +92,51 @@ QTransform SheetView::paperToWidget() const
     return QTransform::fromTranslate(origin.x(), origin.y()).scale(scale, scale).translate(-area.left(), -area.top());
 }
 
-void SheetView::paintEvent(QPaintEvent* /*event*/)
+QRectF SheetView::inkOf(const QRectF& cell, const QTransform& toWidget) const
+{
+    // A glyph's accents, descenders and antialiasing reach past its cell,
+    // never by half a line.
+    const QRectF shown = toWidget.mapRect(cell);
+    const double overhang = shown.height() / 2.0 + 2.0;
+    return shown.adjusted(-overhang, -overhang, overhang, overhang);
+}
+
+void SheetView::showChange(const SheetScene& before, const std::optional<QList<QRectF>>& changed)
+{
+    if (!changed || shownArea(before, zoom_) != shownArea(scene_, zoom_)) {
+        update();
+        return;
+    }
+    // The same part of the paper at the same scale: only the lines that
+    // changed are drawn again.
+    const QTransform toWidget = paperToWidget();
+    QRegion region;
+    for (const QRectF& cell : *changed) {
+        region += inkOf(cell, toWidget).toAlignedRect();
+    }
+    if (!region.isEmpty()) {
+        update(region);
+    }
+}
+
+const SheetView::Glyph& SheetView::glyph(QChar character, const QFontMetricsF& metrics)
+{
+    const auto known = glyphs_.constFind(character.unicode());
+    if (known != glyphs_.cend()) {
+        return *known;
+    }
+    Glyph made;
+    made.advance = metrics.horizontalAdvance(QString(character));
+    const QList<quint32> indexes = rawFont_.glyphIndexesForString(QString(character));
+    if (indexes.size() == 1 && indexes.first() != 0) {
+        made.run.setRawFont(rawFont_);
+        made.run.setGlyphIndexes(indexes);
+        made.run.setPositions({QPointF(0.0, 0.0)});
+    }
+    return *glyphs_.insert(character.unicode(), made);
+}
+
+void SheetView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -101,6 +146,9 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     const QTransform toWidget = paperToWidget();
     const double scale = toWidget.m11();
     painter.setClipRect(rect().adjusted(viewPadding / 2, viewPadding / 2, -viewPadding / 2, -viewPadding / 2));
+    // Only what reaches the part being drawn is drawn; a keystroke draws
+    // one line again, not the sheet.
+    const QRectF drawn = QRectF(event->rect()).adjusted(-4.0, -4.0, 4.0, 4.0);
 
     // The paper the printer feeds, and the sheet on it when that is another
     // size: the sheet lies against the paper's top-left corner.
@@ -118,6 +166,9 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     // goes there); the chosen one framed.
     for (const Label label : Label::all()) {
         const QRectF box = toWidget.mapRect(sheet.labelBox(label));
+        if (!box.intersects(drawn)) {
+            continue;
+        }
         const double radius = labelCornerRadius * scale;
         const bool used = scene_.used.isUsed(label);
         painter.setPen(QPen(labelEdgeColour, 1.0));
@@ -152,12 +203,22 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     font.setPointSizeF(std::max(0.5, fontPixels * 72.0 / logicalDpiY()));
     painter.setFont(font);
     const QFontMetricsF metrics(font, this);
+    if (font != glyphFont_) {
+        glyphFont_ = font;
+        rawFont_ = QRawFont::fromFont(QFont(font, this));
+        glyphs_.clear();
+    }
     const auto draw = [&](const PlacedCharacter& placed, const QColor& colour) {
-        const QString text(placed.character);
+        const Glyph& shaped = glyph(placed.character, metrics);
         const QRectF cell = toWidget.mapRect(placed.cell);
-        const double x = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2.0;
+        const QPointF at(cell.left() + (cell.width() - shaped.advance) / 2.0,
+                         toWidget.map(QPointF(0.0, placed.baseline)).y());
         painter.setPen(colour);
-        painter.drawText(QPointF(x, toWidget.map(QPointF(0.0, placed.baseline)).y()), text);
+        if (shaped.run.isEmpty()) {
+            painter.drawText(at, QString(placed.character));
+        } else {
+            painter.drawGlyphRun(at, shaped.run);
+        }
     };
     // Each label's text as its own page lays it out, several labels' too.
     QList<const SheetLayout*> layouts{&layout};
@@ -166,7 +227,7 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
     }
     for (const SheetLayout* each : std::as_const(layouts)) {
         for (const PlacedCharacter& placed : each->characters) {
-            if (!showsOnSheet(placed)) {
+            if (!showsOnSheet(placed) || !inkOf(placed.cell, toWidget).intersects(drawn)) {
                 continue;
             }
             if (!placed.inside) {
@@ -176,7 +237,7 @@ void SheetView::paintEvent(QPaintEvent* /*event*/)
         }
         // What the page cut at the label's edge, where it would have been.
         for (const PlacedCharacter& placed : each->cut) {
-            if (showsOnSheet(placed)) {
+            if (showsOnSheet(placed) && inkOf(placed.cell, toWidget).intersects(drawn)) {
                 draw(placed, cutColour);
             }
         }
@@ -251,26 +312,27 @@ void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 
 void Preview::setUsed(const SheetState& used)
 {
-    // Which labels are used changes the drawing, not where the text lands.
-    scene_.used = used;
-    showUsed();
+    // Which labels are used changes the drawing, not where the text lands;
+    // the main window gives them with every keystroke, mostly unchanged.
+    if (used == scene_.used) {
+        return;
+    }
+    SheetScene scene = scene_;
+    scene.used = used;
+    showScene(std::move(scene));
 }
 
 void Preview::showScene(SheetScene scene)
 {
-    scene_ = std::move(scene);
+    const SheetScene before = std::exchange(scene_, std::move(scene));
     showReadOut(fitText_, fitText(scene_));
     showReadOut(printerText_, printerText(scene_));
-    showUsed();
-}
-
-void Preview::showUsed()
-{
     labelCaption_->setText(labelCaption(scene_));
     sheetView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Paper));
     labelView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Label));
-    sheetView_->update();
-    labelView_->update();
+    const std::optional<QList<QRectF>> changed = changedCells(before, scene_);
+    sheetView_->showChange(before, changed);
+    labelView_->showChange(before, changed);
 }
 
 } // namespace quillet

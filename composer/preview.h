@@ -14,9 +14,14 @@
 #include "sheet/sheetscene.h"
 #include "sheet/sheetstate.h"
 
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QStringList>
 #include <QWidget>
 
+class QFontMetricsF;
 class QLabel;
 class QPushButton;
 
@@ -36,12 +41,29 @@ public:
 
     QSize sizeHint() const override;
 
+    // The scene has changed from `before`: draws again what changed
+    // (changedCells()), or all of it.
+    void showChange(const SheetScene& before, const std::optional<QList<QRectF>>& changed);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One character of the drawing's font, shaped once: a keystroke redraws
+    // a line of them, and shaping each anew is most of a paint.
+    struct Glyph {
+        QGlyphRun run; // empty: the font lacks it, and it is drawn as text
+        double advance = 0.0;
+    };
+    const Glyph& glyph(QChar character, const QFontMetricsF& metrics);
+    // The widget's pixels a character's cell may ink, its glyph's overhang included.
+    QRectF inkOf(const QRectF& cell, const QTransform& toWidget) const;
+
     const SheetScene& scene_;
     Zoom zoom_;
+    QFont glyphFont_;
+    QRawFont rawFont_;
+    QHash<char16_t, Glyph> glyphs_; // of glyphFont_
 };
 
 class Preview final : public QWidget {
@@ -74,10 +96,8 @@ signals:
     void printRequested();
 
 private:
-    // Shows a newly laid out scene: both views and every line.
+    // Shows a new scene: every line, and what changed of the drawing.
     void showScene(SheetScene scene);
-    // The used labels and the caption, on the layout as it is.
-    void showUsed();
 
     QList<ChosenPage> pages_;
     SheetScene scene_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sheetscene.h"
 
+#include <QMap>
+
 namespace quillet {
 
 namespace {
@@ -35,6 +37,97 @@ SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<Printe
 }
 
 bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && placed.character != QLatin1Char(' '); }
+
+namespace {
+
+// What the drawing shows of a character: what it is, where, and in which colour.
+struct Drawn {
+    QChar character;
+    QRectF cell;
+    double baseline = 0.0;
+    bool inside = true;
+    bool inReach = true;
+    bool cut = false;
+    friend bool operator==(const Drawn&, const Drawn&) = default;
+};
+
+// The characters a layout draws, line by line of the page.
+QMap<int, QList<Drawn>> drawnLines(const SheetLayout& layout)
+{
+    QMap<int, QList<Drawn>> lines;
+    for (const QList<PlacedCharacter>* characters : {&layout.characters, &layout.cut}) {
+        const bool cut = characters == &layout.cut;
+        for (const PlacedCharacter& placed : *characters) {
+            if (showsOnSheet(placed)) {
+                lines[placed.line] +=
+                    Drawn{placed.character, placed.cell, placed.baseline, placed.inside, placed.inReach, cut};
+            }
+        }
+    }
+    return lines;
+}
+
+// The height every character is drawn at: the first cell's on the sheet.
+double characterHeight(const SheetLayout& layout)
+{
+    for (const PlacedCharacter& placed : layout.characters) {
+        if (placed.page == 0) {
+            return placed.cell.height();
+        }
+    }
+    return 0.0;
+}
+
+// Adds the cells of each line that `before` and `after` draw differently.
+void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<QRectF>& cells)
+{
+    const QMap<int, QList<Drawn>> was = drawnLines(before);
+    const QMap<int, QList<Drawn>> now = drawnLines(after);
+    const auto addLine = [&cells](const QList<Drawn>& line) {
+        for (const Drawn& drawn : line) {
+            cells += drawn.cell;
+        }
+    };
+    for (auto line = was.cbegin(); line != was.cend(); ++line) {
+        if (now.value(line.key()) != line.value()) {
+            addLine(line.value());
+            addLine(now.value(line.key()));
+        }
+    }
+    for (auto line = now.cbegin(); line != now.cend(); ++line) {
+        if (!was.contains(line.key())) {
+            addLine(line.value());
+        }
+    }
+}
+
+} // namespace
+
+std::optional<QList<QRectF>> changedCells(const SheetScene& before, const SheetScene& after)
+{
+    const auto sameLabels = [&] {
+        if (before.also.size() != after.also.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < before.also.size(); ++i) {
+            if (before.also.at(i).label != after.also.at(i).label) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (before.sheet != after.sheet || before.chosen != after.chosen || !(before.used == after.used) || !sameLabels()
+        || before.layout.paper != after.layout.paper || before.layout.fit.otherPaper != after.layout.fit.otherPaper
+        || characterHeight(before.layout) != characterHeight(after.layout)) {
+        return std::nullopt;
+    }
+    QList<QRectF> cells;
+    addChangedLines(before.layout, after.layout, cells);
+    for (qsizetype i = 0; i < before.also.size(); ++i) {
+        addChangedLines(before.also.at(i).layout, after.also.at(i).layout, cells);
+    }
+    return cells;
+}
 
 QRectF shownArea(const SheetScene& scene, Zoom zoom)
 {
