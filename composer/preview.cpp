@@ -95,15 +95,16 @@ QTransform SheetView::paperToWidget() const
 QRectF SheetView::inkOf(const QRectF& cell, const QTransform& toWidget) const
 {
     // A glyph's accents, descenders and antialiasing reach past its cell,
-    // never by half a line.
+    // never by a quarter of a line.
     const QRectF shown = toWidget.mapRect(cell);
-    const double overhang = shown.height() / 2.0 + 2.0;
+    const double overhang = shown.height() / 4.0 + 2.0;
     return shown.adjusted(-overhang, -overhang, overhang, overhang);
 }
 
 void SheetView::showChange(const SheetScene& before, const std::optional<QList<QRectF>>& changed)
 {
     if (!changed || shownArea(before, zoom_) != shownArea(scene_, zoom_)) {
+        sheetPictureValid_ = false;
         update();
         return;
     }
@@ -136,19 +137,11 @@ const SheetView::Glyph& SheetView::glyph(QChar character, const QFontMetricsF& m
     return *glyphs_.insert(character.unicode(), made);
 }
 
-void SheetView::paintEvent(QPaintEvent* event)
+void SheetView::drawSheet(QPainter& painter, const QTransform& toWidget) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), deskColour);
     const SheetLayout& layout = scene_.layout;
     const SheetGeometry& sheet = *scene_.sheet;
-    const QTransform toWidget = paperToWidget();
     const double scale = toWidget.m11();
-    painter.setClipRect(rect().adjusted(viewPadding / 2, viewPadding / 2, -viewPadding / 2, -viewPadding / 2));
-    // Only what reaches the part being drawn is drawn; a keystroke draws
-    // one line again, not the sheet.
-    const QRectF drawn = QRectF(event->rect()).adjusted(-4.0, -4.0, 4.0, 4.0);
 
     // The paper the printer feeds, and the sheet on it when that is another
     // size: the sheet lies against the paper's top-left corner.
@@ -166,9 +159,6 @@ void SheetView::paintEvent(QPaintEvent* event)
     // goes there); the chosen one framed.
     for (const Label label : Label::all()) {
         const QRectF box = toWidget.mapRect(sheet.labelBox(label));
-        if (!box.intersects(drawn)) {
-            continue;
-        }
         const double radius = labelCornerRadius * scale;
         const bool used = scene_.used.isUsed(label);
         painter.setPen(QPen(labelEdgeColour, 1.0));
@@ -188,6 +178,39 @@ void SheetView::paintEvent(QPaintEvent* event)
     for (const AlsoChosen& other : scene_.also) {
         painter.drawRoundedRect(toWidget.mapRect(sheet.labelBox(other.label)), chosenRadius, chosenRadius);
     }
+}
+
+void SheetView::paintEvent(QPaintEvent* event)
+{
+    const QTransform toWidget = paperToWidget();
+    const QRect clip = rect().adjusted(viewPadding / 2, viewPadding / 2, -viewPadding / 2, -viewPadding / 2);
+    // The desk, the paper and the labels change only with the printer, the
+    // labels chosen or used and the widget's size, so they are drawn once
+    // into a picture of the widget; a keystroke copies the part it draws
+    // again and draws only the characters there.
+    const qreal ratio = devicePixelRatioF();
+    if (sheetPicture_.deviceIndependentSize() != QSizeF(size()) || !sheetPictureValid_) {
+        QImage picture(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        QPainter onPicture(&picture);
+        onPicture.setRenderHint(QPainter::Antialiasing);
+        onPicture.fillRect(rect(), deskColour);
+        onPicture.setClipRect(clip);
+        drawSheet(onPicture, toWidget);
+        onPicture.end();
+        sheetPicture_ = std::move(picture);
+        sheetPictureValid_ = true;
+    }
+    QPainter painter(this);
+    const QRectF part(event->rect());
+    painter.drawImage(part, sheetPicture_, QRectF(part.topLeft() * ratio, part.size() * ratio));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(clip);
+    const SheetLayout& layout = scene_.layout;
+    const double scale = toWidget.m11();
+    // Only what reaches the part being drawn is drawn; a keystroke draws
+    // one line again, not the sheet.
+    const QRectF drawn = QRectF(event->rect()).adjusted(-1.0, -1.0, 1.0, 1.0);
 
     // The characters on the sheet, each in its cell, in one font at the
     // filter's 17/18 of the line height. A character of a later page prints on
@@ -208,12 +231,17 @@ void SheetView::paintEvent(QPaintEvent* event)
         rawFont_ = QRawFont::fromFont(QFont(font, this));
         glyphs_.clear();
     }
+    QColor pen = painter.pen().color();
+    painter.setPen(pen);
     const auto draw = [&](const PlacedCharacter& placed, const QColor& colour) {
         const Glyph& shaped = glyph(placed.character, metrics);
         const QRectF cell = toWidget.mapRect(placed.cell);
         const QPointF at(cell.left() + (cell.width() - shaped.advance) / 2.0,
                          toWidget.map(QPointF(0.0, placed.baseline)).y());
-        painter.setPen(colour);
+        if (colour != pen) {
+            pen = colour;
+            painter.setPen(pen);
+        }
         if (shaped.run.isEmpty()) {
             painter.drawText(at, QString(placed.character));
         } else {

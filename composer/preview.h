@@ -17,12 +17,14 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QRawFont>
 #include <QStringList>
 #include <QWidget>
 
 class QFontMetricsF;
 class QLabel;
+class QPainter;
 class QPushButton;
 
 namespace quillet {
@@ -56,6 +58,8 @@ private:
         double advance = 0.0;
     };
     const Glyph& glyph(QChar character, const QFontMetricsF& metrics);
+    // The paper and the labels on it, everything but the characters.
+    void drawSheet(QPainter& painter, const QTransform& toWidget) const;
     // The widget's pixels a character's cell may ink, its glyph's overhang included.
     QRectF inkOf(const QRectF& cell, const QTransform& toWidget) const;
 
@@ -64,6 +68,8 @@ private:
     QFont glyphFont_;
     QRawFont rawFont_;
     QHash<char16_t, Glyph> glyphs_; // of glyphFont_
+    QImage sheetPicture_;           // drawSheet() on the desk, the widget's size
+    bool sheetPictureValid_ = false;
 };
 
 class Preview final : public QWidget {

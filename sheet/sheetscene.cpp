@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sheetscene.h"
 
-#include <QMap>
+#include <algorithm>
 
 namespace quillet {
 
@@ -42,6 +42,7 @@ namespace {
 
 // What the drawing shows of a character: what it is, where, and in which colour.
 struct Drawn {
+    int line = 0; // of the page
     QChar character;
     QRectF cell;
     double baseline = 0.0;
@@ -51,20 +52,22 @@ struct Drawn {
     friend bool operator==(const Drawn&, const Drawn&) = default;
 };
 
-// The characters a layout draws, line by line of the page.
-QMap<int, QList<Drawn>> drawnLines(const SheetLayout& layout)
+// The characters a layout draws, in the order of the page's lines.
+QList<Drawn> drawnLines(const SheetLayout& layout)
 {
-    QMap<int, QList<Drawn>> lines;
+    QList<Drawn> drawn;
+    drawn.reserve(layout.characters.size() + layout.cut.size());
     for (const QList<PlacedCharacter>* characters : {&layout.characters, &layout.cut}) {
         const bool cut = characters == &layout.cut;
         for (const PlacedCharacter& placed : *characters) {
             if (showsOnSheet(placed)) {
-                lines[placed.line] +=
-                    Drawn{placed.character, placed.cell, placed.baseline, placed.inside, placed.inReach, cut};
+                drawn += Drawn{placed.line, placed.character, placed.cell, placed.baseline, placed.inside,
+                               placed.inReach, cut};
             }
         }
     }
-    return lines;
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.line < b.line; });
+    return drawn;
 }
 
 // The height every character is drawn at: the first cell's on the sheet.
@@ -78,26 +81,36 @@ double characterHeight(const SheetLayout& layout)
     return 0.0;
 }
 
-// Adds the cells of each line that `before` and `after` draw differently.
+// Adds the cells of each line that `before` and `after` draw differently,
+// walking the two a line at a time.
 void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<QRectF>& cells)
 {
-    const QMap<int, QList<Drawn>> was = drawnLines(before);
-    const QMap<int, QList<Drawn>> now = drawnLines(after);
-    const auto addLine = [&cells](const QList<Drawn>& line) {
-        for (const Drawn& drawn : line) {
-            cells += drawn.cell;
+    const QList<Drawn> was = drawnLines(before);
+    const QList<Drawn> now = drawnLines(after);
+    const auto lineEnd = [](const QList<Drawn>& drawn, qsizetype from, int line) {
+        while (from < drawn.size() && drawn.at(from).line == line) {
+            ++from;
+        }
+        return from;
+    };
+    const auto addCells = [&cells](const QList<Drawn>& drawn, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            cells += drawn.at(i).cell;
         }
     };
-    for (auto line = was.cbegin(); line != was.cend(); ++line) {
-        if (now.value(line.key()) != line.value()) {
-            addLine(line.value());
-            addLine(now.value(line.key()));
+    qsizetype a = 0;
+    qsizetype b = 0;
+    while (a < was.size() || b < now.size()) {
+        const int line = b == now.size() || (a < was.size() && was.at(a).line < now.at(b).line) ? was.at(a).line
+                                                                                                 : now.at(b).line;
+        const qsizetype aEnd = lineEnd(was, a, line);
+        const qsizetype bEnd = lineEnd(now, b, line);
+        if (!std::equal(was.cbegin() + a, was.cbegin() + aEnd, now.cbegin() + b, now.cbegin() + bEnd)) {
+            addCells(was, a, aEnd);
+            addCells(now, b, bEnd);
         }
-    }
-    for (auto line = now.cbegin(); line != now.cend(); ++line) {
-        if (!was.contains(line.key())) {
-            addLine(line.value());
-        }
+        a = aEnd;
+        b = bEnd;
     }
 }
 
