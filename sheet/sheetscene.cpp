@@ -61,8 +61,8 @@ QList<Drawn> drawnLines(const SheetLayout& layout)
         const bool cut = characters == &layout.cut;
         for (const PlacedCharacter& placed : *characters) {
             if (showsOnSheet(placed)) {
-                drawn += Drawn{placed.line, placed.character, placed.cell, placed.baseline, placed.inside,
-                               placed.inReach, cut};
+                drawn += Drawn{placed.line,   placed.character, placed.cell, placed.baseline,
+                               placed.inside, placed.inReach,   cut};
             }
         }
     }
@@ -101,8 +101,8 @@ void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<
     qsizetype a = 0;
     qsizetype b = 0;
     while (a < was.size() || b < now.size()) {
-        const int line = b == now.size() || (a < was.size() && was.at(a).line < now.at(b).line) ? was.at(a).line
-                                                                                                 : now.at(b).line;
+        const int line =
+            b == now.size() || (a < was.size() && was.at(a).line < now.at(b).line) ? was.at(a).line : now.at(b).line;
         const qsizetype aEnd = lineEnd(was, a, line);
         const qsizetype bEnd = lineEnd(now, b, line);
         if (!std::equal(was.cbegin() + a, was.cbegin() + aEnd, now.cbegin() + b, now.cbegin() + bEnd)) {
