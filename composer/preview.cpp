@@ -72,6 +72,7 @@ SheetView::SheetView(const SheetScene& scene, Zoom zoom, QWidget* parent)
     : QWidget(parent)
     , scene_(scene)
     , zoom_(zoom)
+    , shown_(shownArea(scene, zoom))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(120, 120);
@@ -85,7 +86,7 @@ QSize SheetView::sizeHint() const
 
 QTransform SheetView::paperToWidget() const
 {
-    const QRectF area = shownArea(scene_, zoom_);
+    const QRectF& area = shown_;
     const QRectF room = QRectF(rect()).adjusted(viewPadding, viewPadding, -viewPadding, -viewPadding);
     const double scale = std::min(room.width() / area.width(), room.height() / area.height());
     const QPointF origin = room.center() - QPointF(area.width(), area.height()) * scale / 2.0;
@@ -101,9 +102,12 @@ QRectF SheetView::inkOf(const QRectF& cell, const QTransform& toWidget) const
     return shown.adjusted(-overhang, -overhang, overhang, overhang);
 }
 
-void SheetView::showChange(const SheetScene& before, const std::optional<QList<QRectF>>& changed)
+void SheetView::showChange(const std::optional<QList<QRectF>>& changed)
 {
-    if (!changed || shownArea(before, zoom_) != shownArea(scene_, zoom_)) {
+    const QRectF area = shownArea(scene_, zoom_);
+    const bool moved = area != shown_;
+    shown_ = area;
+    if (!changed || moved) {
         sheetPictureValid_ = false;
         update();
         return;
@@ -319,7 +323,7 @@ Preview::Preview(QWidget* parent)
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 
-    showScene(sheetScene(pages_, std::nullopt, scene_.used));
+    showScene(sheetScene(pages_, std::nullopt, scene_.used), PrinterLine::Update);
 }
 
 void Preview::setPage(const QStringList& page, Label label, const PageNotes& notes)
@@ -330,12 +334,12 @@ void Preview::setPage(const QStringList& page, Label label, const PageNotes& not
 void Preview::setPages(const QList<ChosenPage>& pages)
 {
     pages_ = pages;
-    showScene(sheetScene(pages_, scene_.printer, scene_.used));
+    showScene(sheetScene(pages_, scene_.printer, scene_.used), PrinterLine::Keep);
 }
 
 void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 {
-    showScene(sheetScene(pages_, geometry, scene_.used));
+    showScene(sheetScene(pages_, geometry, scene_.used), PrinterLine::Update);
 }
 
 void Preview::setUsed(const SheetState& used)
@@ -347,20 +351,22 @@ void Preview::setUsed(const SheetState& used)
     }
     SheetScene scene = scene_;
     scene.used = used;
-    showScene(std::move(scene));
+    showScene(std::move(scene), PrinterLine::Keep);
 }
 
-void Preview::showScene(SheetScene scene)
+void Preview::showScene(SheetScene scene, PrinterLine printerLine)
 {
     const SheetScene before = std::exchange(scene_, std::move(scene));
     showReadOut(fitText_, fitText(scene_));
-    showReadOut(printerText_, printerText(scene_));
+    if (printerLine == PrinterLine::Update) {
+        showReadOut(printerText_, printerText(scene_));
+    }
     labelCaption_->setText(labelCaption(scene_));
     sheetView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Paper));
     labelView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Label));
     const std::optional<QList<QRectF>> changed = changedCells(before, scene_);
-    sheetView_->showChange(before, changed);
-    labelView_->showChange(before, changed);
+    sheetView_->showChange(changed);
+    labelView_->showChange(changed);
 }
 
 } // namespace quillet

@@ -43,9 +43,10 @@ public:
 
     QSize sizeHint() const override;
 
-    // The scene has changed from `before`: draws again what changed
-    // (changedCells()), or all of it.
-    void showChange(const SheetScene& before, const std::optional<QList<QRectF>>& changed);
+    // The scene has changed, `changed` of it as changedCells() tells: draws
+    // again what changed, or all of it when the view shows another part of
+    // the paper now.
+    void showChange(const std::optional<QList<QRectF>>& changed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +66,7 @@ private:
 
     const SheetScene& scene_;
     Zoom zoom_;
+    QRectF shown_; // shownArea() of the scene as last shown
     QFont glyphFont_;
     QRawFont rawFont_;
     QHash<char16_t, Glyph> glyphs_; // of glyphFont_
@@ -102,8 +104,11 @@ signals:
     void printRequested();
 
 private:
-    // Shows a new scene: every line, and what changed of the drawing.
-    void showScene(SheetScene scene);
+    // Only a new printer geometry changes the Printer line; the job and
+    // the used labels, given at every keystroke, leave it as it is.
+    enum class PrinterLine { Keep, Update };
+    // Shows a new scene: its lines, and what changed of the drawing.
+    void showScene(SheetScene scene, PrinterLine printerLine);
 
     QList<ChosenPage> pages_;
     SheetScene scene_;

@@ -66,7 +66,12 @@ QList<Drawn> drawnLines(const SheetLayout& layout)
             }
         }
     }
-    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.line < b.line; });
+    // The page's characters come line by line; only what was cut may lie
+    // between them.
+    const auto byLine = [](const Drawn& a, const Drawn& b) { return a.line < b.line; };
+    if (!std::is_sorted(drawn.cbegin(), drawn.cend(), byLine)) {
+        std::stable_sort(drawn.begin(), drawn.end(), byLine);
+    }
     return drawn;
 }
 
