@@ -93,31 +93,50 @@ QTransform SheetView::paperToWidget() const
     return QTransform::fromTranslate(origin.x(), origin.y()).scale(scale, scale).translate(-area.left(), -area.top());
 }
 
-QRectF SheetView::inkOf(const QRectF& cell, const QTransform& toWidget) const
+QPointF SheetView::penAt(const PlacedCharacter& placed, const Glyph& shaped, const QTransform& toWidget) const
 {
-    // A glyph's accents, descenders and antialiasing reach past its cell,
-    // never by a quarter of a line.
-    const QRectF shown = toWidget.mapRect(cell);
-    const double overhang = shown.height() / 4.0 + 2.0;
-    return shown.adjusted(-overhang, -overhang, overhang, overhang);
+    // Centred in its cell, on its baseline.
+    const QRectF cell = toWidget.mapRect(placed.cell);
+    return {cell.left() + (cell.width() - shaped.advance) / 2.0, toWidget.map(QPointF(0.0, placed.baseline)).y()};
 }
 
-void SheetView::showChange(const std::optional<QList<QRectF>>& changed)
+QRectF SheetView::inkOf(const PlacedCharacter& placed, const QTransform& toWidget, const QFontMetricsF& metrics)
+{
+    const Glyph& shaped = glyph(placed.character, metrics);
+    const QRectF cell = toWidget.mapRect(placed.cell);
+    if (shaped.run.isEmpty()) {
+        // Drawn in another font: its accents and descenders may reach past
+        // its cell, never by half a line.
+        const double overhang = cell.height() / 2.0 + 2.0;
+        return cell.adjusted(-overhang, -overhang, overhang, overhang);
+    }
+    // The glyph's own box, a character off its label with its cell, and
+    // the antialiasing and hinting around them.
+    QRectF ink = shaped.box.translated(penAt(placed, shaped, toWidget));
+    if (!placed.inside) {
+        ink = ink.united(cell);
+    }
+    return ink.adjusted(-2.0, -2.0, 2.0, 2.0);
+}
+
+void SheetView::showChange(const std::optional<QList<PlacedCharacter>>& changed)
 {
     const QRectF area = shownArea(scene_, zoom_);
     const bool moved = area != shown_;
     shown_ = area;
-    if (!changed || moved) {
+    // Before the first paint there is no font to tell where a glyph inks.
+    if (!changed || moved || !rawFont_.isValid()) {
         sheetPictureValid_ = false;
         update();
         return;
     }
-    // The same part of the paper at the same scale: only the lines that
-    // changed are drawn again.
+    // The same part of the paper at the same scale, in the same font: only
+    // the characters that changed are drawn again, with those they touch.
     const QTransform toWidget = paperToWidget();
+    const QFontMetricsF metrics(glyphFont_, this);
     QRegion region;
-    for (const QRectF& cell : *changed) {
-        region += inkOf(cell, toWidget).toAlignedRect();
+    for (const PlacedCharacter& placed : *changed) {
+        region += inkOf(placed, toWidget, metrics).toAlignedRect();
     }
     if (!region.isEmpty()) {
         update(region);
@@ -137,6 +156,7 @@ const SheetView::Glyph& SheetView::glyph(QChar character, const QFontMetricsF& m
         made.run.setRawFont(rawFont_);
         made.run.setGlyphIndexes(indexes);
         made.run.setPositions({QPointF(0.0, 0.0)});
+        made.box = rawFont_.boundingRect(indexes.first());
     }
     return *glyphs_.insert(character.unicode(), made);
 }
@@ -239,9 +259,7 @@ void SheetView::paintEvent(QPaintEvent* event)
     painter.setPen(pen);
     const auto draw = [&](const PlacedCharacter& placed, const QColor& colour) {
         const Glyph& shaped = glyph(placed.character, metrics);
-        const QRectF cell = toWidget.mapRect(placed.cell);
-        const QPointF at(cell.left() + (cell.width() - shaped.advance) / 2.0,
-                         toWidget.map(QPointF(0.0, placed.baseline)).y());
+        const QPointF at = penAt(placed, shaped, toWidget);
         if (colour != pen) {
             pen = colour;
             painter.setPen(pen);
@@ -259,7 +277,7 @@ void SheetView::paintEvent(QPaintEvent* event)
     }
     for (const SheetLayout* each : std::as_const(layouts)) {
         for (const PlacedCharacter& placed : each->characters) {
-            if (!showsOnSheet(placed) || !inkOf(placed.cell, toWidget).intersects(drawn)) {
+            if (!showsOnSheet(placed) || !inkOf(placed, toWidget, metrics).intersects(drawn)) {
                 continue;
             }
             if (!placed.inside) {
@@ -269,7 +287,7 @@ void SheetView::paintEvent(QPaintEvent* event)
         }
         // What the page cut at the label's edge, where it would have been.
         for (const PlacedCharacter& placed : each->cut) {
-            if (showsOnSheet(placed) && inkOf(placed.cell, toWidget).intersects(drawn)) {
+            if (showsOnSheet(placed) && inkOf(placed, toWidget, metrics).intersects(drawn)) {
                 draw(placed, cutColour);
             }
         }
@@ -364,7 +382,7 @@ void Preview::showScene(SheetScene scene, PrinterLine printerLine)
     labelCaption_->setText(labelCaption(scene_));
     sheetView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Paper));
     labelView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Label));
-    const std::optional<QList<QRectF>> changed = changedCells(before, scene_);
+    const std::optional<QList<PlacedCharacter>> changed = changedCharacters(before, scene_);
     sheetView_->showChange(changed);
     labelView_->showChange(changed);
 }

@@ -43,10 +43,10 @@ public:
 
     QSize sizeHint() const override;
 
-    // The scene has changed, `changed` of it as changedCells() tells: draws
-    // again what changed, or all of it when the view shows another part of
-    // the paper now.
-    void showChange(const std::optional<QList<QRectF>>& changed);
+    // The scene has changed, `changed` of it as changedCharacters() tells:
+    // draws again what changed, or all of it when the view shows another
+    // part of the paper now.
+    void showChange(const std::optional<QList<PlacedCharacter>>& changed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,12 +57,14 @@ private:
     struct Glyph {
         QGlyphRun run; // empty: the font lacks it, and it is drawn as text
         double advance = 0.0;
+        QRectF box; // what it inks, from where the pen is put
     };
     const Glyph& glyph(QChar character, const QFontMetricsF& metrics);
     // The paper and the labels on it, everything but the characters.
     void drawSheet(QPainter& painter, const QTransform& toWidget) const;
-    // The widget's pixels a character's cell may ink, its glyph's overhang included.
-    QRectF inkOf(const QRectF& cell, const QTransform& toWidget) const;
+    QPointF penAt(const PlacedCharacter& placed, const Glyph& shaped, const QTransform& toWidget) const;
+    // The widget's pixels drawing `placed` may change.
+    QRectF inkOf(const PlacedCharacter& placed, const QTransform& toWidget, const QFontMetricsF& metrics);
 
     const SheetScene& scene_;
     Zoom zoom_;

@@ -40,16 +40,19 @@ bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && pl
 
 namespace {
 
-// What the drawing shows of a character: what it is, where, and in which colour.
+// A character the drawing shows: what it is, where, and in which colour
+// tell whether two are drawn alike.
 struct Drawn {
-    int line = 0; // of the page
-    QChar character;
-    QRectF cell;
-    double baseline = 0.0;
-    bool inside = true;
-    bool inReach = true;
+    const PlacedCharacter* placed = nullptr;
     bool cut = false;
-    friend bool operator==(const Drawn&, const Drawn&) = default;
+
+    friend bool operator==(const Drawn& a, const Drawn& b)
+    {
+        const PlacedCharacter& x = *a.placed;
+        const PlacedCharacter& y = *b.placed;
+        return a.cut == b.cut && x.character == y.character && x.cell == y.cell && x.baseline == y.baseline
+               && x.inside == y.inside && x.inReach == y.inReach;
+    }
 };
 
 // The characters a layout draws, in the order of the page's lines.
@@ -61,14 +64,13 @@ QList<Drawn> drawnLines(const SheetLayout& layout)
         const bool cut = characters == &layout.cut;
         for (const PlacedCharacter& placed : *characters) {
             if (showsOnSheet(placed)) {
-                drawn += Drawn{placed.line,   placed.character, placed.cell, placed.baseline,
-                               placed.inside, placed.inReach,   cut};
+                drawn += Drawn{&placed, cut};
             }
         }
     }
     // The page's characters come line by line; only what was cut may lie
     // between them.
-    const auto byLine = [](const Drawn& a, const Drawn& b) { return a.line < b.line; };
+    const auto byLine = [](const Drawn& a, const Drawn& b) { return a.placed->line < b.placed->line; };
     if (!std::is_sorted(drawn.cbegin(), drawn.cend(), byLine)) {
         std::stable_sort(drawn.begin(), drawn.end(), byLine);
     }
@@ -86,33 +88,33 @@ double characterHeight(const SheetLayout& layout)
     return 0.0;
 }
 
-// Adds the cells of each line that `before` and `after` draw differently,
-// walking the two a line at a time.
-void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<QRectF>& cells)
+// Adds the characters of each line that `before` and `after` draw
+// differently, walking the two a line at a time.
+void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<PlacedCharacter>& changed)
 {
     const QList<Drawn> was = drawnLines(before);
     const QList<Drawn> now = drawnLines(after);
     const auto lineEnd = [](const QList<Drawn>& drawn, qsizetype from, int line) {
-        while (from < drawn.size() && drawn.at(from).line == line) {
+        while (from < drawn.size() && drawn.at(from).placed->line == line) {
             ++from;
         }
         return from;
     };
-    const auto addCells = [&cells](const QList<Drawn>& drawn, qsizetype from, qsizetype to) {
+    const auto addCharacters = [&changed](const QList<Drawn>& drawn, qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
-            cells += drawn.at(i).cell;
+            changed += *drawn.at(i).placed;
         }
     };
     qsizetype a = 0;
     qsizetype b = 0;
     while (a < was.size() || b < now.size()) {
-        const int line =
-            b == now.size() || (a < was.size() && was.at(a).line < now.at(b).line) ? was.at(a).line : now.at(b).line;
+        const bool wasFirst = b == now.size() || (a < was.size() && was.at(a).placed->line < now.at(b).placed->line);
+        const int line = wasFirst ? was.at(a).placed->line : now.at(b).placed->line;
         const qsizetype aEnd = lineEnd(was, a, line);
         const qsizetype bEnd = lineEnd(now, b, line);
         if (!std::equal(was.cbegin() + a, was.cbegin() + aEnd, now.cbegin() + b, now.cbegin() + bEnd)) {
-            addCells(was, a, aEnd);
-            addCells(now, b, bEnd);
+            addCharacters(was, a, aEnd);
+            addCharacters(now, b, bEnd);
         }
         a = aEnd;
         b = bEnd;
@@ -121,7 +123,7 @@ void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<
 
 } // namespace
 
-std::optional<QList<QRectF>> changedCells(const SheetScene& before, const SheetScene& after)
+std::optional<QList<PlacedCharacter>> changedCharacters(const SheetScene& before, const SheetScene& after)
 {
     const auto sameLabels = [&] {
         if (before.also.size() != after.also.size()) {
@@ -139,12 +141,12 @@ std::optional<QList<QRectF>> changedCells(const SheetScene& before, const SheetS
         || characterHeight(before.layout) != characterHeight(after.layout)) {
         return std::nullopt;
     }
-    QList<QRectF> cells;
-    addChangedLines(before.layout, after.layout, cells);
+    QList<PlacedCharacter> changed;
+    addChangedLines(before.layout, after.layout, changed);
     for (qsizetype i = 0; i < before.also.size(); ++i) {
-        addChangedLines(before.also.at(i).layout, after.also.at(i).layout, cells);
+        addChangedLines(before.also.at(i).layout, after.also.at(i).layout, changed);
     }
-    return cells;
+    return changed;
 }
 
 QRectF shownArea(const SheetScene& scene, Zoom zoom)

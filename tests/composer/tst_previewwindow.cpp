@@ -132,6 +132,9 @@ void PreviewWindowTest::followsTheJob()
 void PreviewWindowTest::aKeystrokeDrawsWhatAWholeDrawingWould()
 {
     WindowFixture fixture;
+    // Half the label's width off to the right: the ends of the lines lie
+    // on the label beside, each character red on a red cell.
+    fixture.printerInfo.defaultPrinter.margins.setLeft(72);
     Main& window = fixture.open();
     window.show();
     window.ndisk->setText(QStringLiteral("WORK"));
@@ -149,8 +152,8 @@ void PreviewWindowTest::aKeystrokeDrawsWhatAWholeDrawingWould()
         }
     };
 
-    // Into the disk name and a comment, past the label's edge (drawn red)
-    // and back, and a line that was empty.
+    // Into the disk name and a comment, up to the label's edge and back,
+    // and into a line that was empty.
     typeInto(window.ndisk, QStringLiteral("BENCH 1998"));
     QCOMPARE(screen(), preview->grab().toImage());
     typeInto(window.txtcomm1.at(1), QStringLiteral(" draft of the weekly"));

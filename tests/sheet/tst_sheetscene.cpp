@@ -247,52 +247,51 @@ void SheetSceneTest::severalLabelsAreEachJudgedAgainstTheirOwn()
     QCOMPARE(labelCaption(apart), QStringLiteral("Top left label, enlarged"));
 }
 
-// A keystroke redraws the line it changed: the cells that line had and has;
+// A keystroke redraws the line it changed: the characters that line had and has;
 // anything beyond the characters redraws the whole drawing.
 void SheetSceneTest::whatAChangeRedraws()
 {
     const PrinterGeometry printer = pdfPrinter(18, 18);
     LabelJob job = testing::fullLabel(0, 3);
     const SheetScene before = sheetScene(labelPage(job), printer, button(0), SheetState());
-    const auto linesOf = [](const QList<QRectF>& cells) {
-        QList<double> tops;
-        for (const QRectF& cell : cells) {
-            if (!tops.contains(cell.top())) {
-                tops += cell.top();
+    const auto linesOf = [](const QList<PlacedCharacter>& characters) {
+        QList<int> lines;
+        for (const PlacedCharacter& placed : characters) {
+            if (!lines.contains(placed.line)) {
+                lines += placed.line;
             }
         }
-        return tops;
+        return lines;
     };
     const auto after = [&](const LabelJob& changed) {
         return sheetScene(labelPage(changed), printer, button(0), SheetState());
     };
 
-    QCOMPARE(changedCells(before, before), QList<QRectF>());
+    QCOMPARE(changedCharacters(before, before)->size(), 0);
 
     LabelJob typed = job;
     typed.diskName.chop(1);
-    const std::optional<QList<QRectF>> diskLine = changedCells(before, after(typed));
+    const std::optional<QList<PlacedCharacter>> diskLine = changedCharacters(before, after(typed));
     QVERIFY(diskLine && !diskLine->isEmpty());
     QCOMPARE(linesOf(*diskLine).size(), 1);
 
-    // A comment emptied: its line's cells as they were, though none is drawn now.
+    // A comment emptied: its line's characters as they were, though none is drawn now.
     LabelJob emptied = job;
     emptied.comments.at(4).clear();
-    const std::optional<QList<QRectF>> commentLine = changedCells(before, after(emptied));
+    const std::optional<QList<PlacedCharacter>> commentLine = changedCharacters(before, after(emptied));
     QVERIFY(commentLine);
     QCOMPARE(linesOf(*commentLine).size(), 1);
-    const std::optional<QList<QRectF>> typedBack = changedCells(after(emptied), before);
+    const std::optional<QList<PlacedCharacter>> typedBack = changedCharacters(after(emptied), before);
     QVERIFY(typedBack);
     QCOMPARE(typedBack->size(), commentLine->size());
     QCOMPARE(linesOf(*typedBack), linesOf(*commentLine));
 
     SheetState used;
     used.setUsed(button(4));
-    QCOMPARE(changedCells(before, sheetScene(labelPage(job), printer, button(0), used)), std::nullopt);
-    QCOMPARE(changedCells(before, sheetScene(labelPage(job), printer, button(1), SheetState())), std::nullopt);
-    QCOMPARE(changedCells(sheetScene(labelPage(job), std::nullopt, button(0), SheetState()), before), std::nullopt);
-    QCOMPARE(changedCells(before, sheetScene(labelPage(job), pdfPrinter(18, 18, a4), button(0), SheetState())),
-             std::nullopt);
+    QVERIFY(!changedCharacters(before, sheetScene(labelPage(job), printer, button(0), used)));
+    QVERIFY(!changedCharacters(before, sheetScene(labelPage(job), printer, button(1), SheetState())));
+    QVERIFY(!changedCharacters(sheetScene(labelPage(job), std::nullopt, button(0), SheetState()), before));
+    QVERIFY(!changedCharacters(before, sheetScene(labelPage(job), pdfPrinter(18, 18, a4), button(0), SheetState())));
 }
 
 QTEST_MAIN(SheetSceneTest)
