@@ -17,6 +17,10 @@
 // Figures are medians of rounds; a ratio is the median of the ratios of the
 // pairs (the same key, closed and shown; an opening and a box in the same
 // round), and the turns alternate which goes first.
+//
+// `bench_preview --grab FOLDER` keeps, instead, the Preview as the screen
+// shows it after keys were typed and as a whole drawing makes it, to compare
+// pixel for pixel with each other and with another build's.
 
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
@@ -205,6 +209,16 @@ struct Window {
     quillet::Main* main = nullptr;
 };
 
+// The offscreen platform says, of every window shown, what it cannot do
+// with it; the figures stay readable without that.
+void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QStringLiteral("This plugin does not support"))) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 std::string verdict(double value, double goal)
 {
     char text[48];
@@ -253,6 +267,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    qInstallMessageHandler(quietPlatform);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 3 && qstrcmp(argv[1], "--grab") == 0) {
         return grab(QString::fromLocal8Bit(argv[2]));
