@@ -96,11 +96,12 @@ QSize SheetView::sizeHint() const
 
 QTransform SheetView::paperToWidget() const
 {
-    const QRectF& area = shown_;
     const QRectF room = QRectF(rect()).adjusted(viewPadding, viewPadding, -viewPadding, -viewPadding);
-    const double scale = std::min(room.width() / area.width(), room.height() / area.height());
-    const QPointF origin = room.center() - QPointF(area.width(), area.height()) * scale / 2.0;
-    return QTransform::fromTranslate(origin.x(), origin.y()).scale(scale, scale).translate(-area.left(), -area.top());
+    const double scale = std::min(room.width() / shown_.width(), room.height() / shown_.height());
+    const QPointF origin = room.center() - QPointF(shown_.width(), shown_.height()) * scale / 2.0;
+    return QTransform::fromTranslate(origin.x(), origin.y())
+        .scale(scale, scale)
+        .translate(-shown_.left(), -shown_.top());
 }
 
 QPointF SheetView::penAt(const PlacedCharacter& placed, const Glyph& shaped, const QTransform& toWidget) const
