@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -106,6 +107,30 @@ private:
 
 bool always() { return true; }
 
+// When a Line Up window was first painted, from this watch's making: it is
+// made and shown within the menu's action, before it can be watched itself.
+class FirstPaint final : public QObject {
+public:
+    FirstPaint()
+    {
+        timer_.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    double ms = 0.0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (ms == 0.0 && event->type() == QEvent::Paint && qobject_cast<quillet::LineUp*>(watched) != nullptr) {
+            ms = static_cast<double>(timer_.nsecsElapsed()) / 1e6;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer timer_;
+};
+
 // A window Main over the tests' fakes, shown and drawn, with a label that
 // fills most of its lines.
 struct Window {
@@ -150,16 +175,20 @@ struct Window {
         QCoreApplication::processEvents();
     }
 
-    // Sheet > Line Up the Printer..., until it has drawn the printer's answer; closed again untimed.
-    double openLineUp()
+    // Sheet > Line Up the Printer..., until it has drawn the printer's
+    // answer; into `asking`, until it was first drawn, asking the print
+    // server. Closed again untimed.
+    double openLineUp(double& asking)
     {
         quillet::LineUp* lineUp = nullptr;
+        FirstPaint first;
         const double ms = milliseconds([&] {
             main->mnulineup->trigger();
             lineUp = main->findChild<quillet::LineUp*>();
             DrawnWatch drawn(lineUp, [&lineUp] { return !lineUp->geometry().printer.isEmpty(); });
             drawn.run();
         });
+        asking = first.ms;
         const QPointer<quillet::LineUp> closing(lineUp);
         lineUp->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -281,6 +310,7 @@ int main(int argc, char** argv)
     std::vector<double> firstOpens;
     std::vector<double> reopens;
     std::vector<double> lineUps;
+    std::vector<double> lineUpsAsking;
     std::vector<double> boxes;
     std::vector<double> boxesBeside;
     std::vector<double> lineUpBoxes;
@@ -323,7 +353,9 @@ int main(int argc, char** argv)
         if (boxFirst) {
             into(lineUpBoxes).push_back(window.openBox());
         }
-        into(lineUps).push_back(window.openLineUp());
+        double asking = 0.0;
+        into(lineUps).push_back(window.openLineUp(asking));
+        into(lineUpsAsking).push_back(asking);
         if (!boxFirst) {
             into(lineUpBoxes).push_back(window.openBox());
         }
@@ -342,5 +374,6 @@ int main(int argc, char** argv)
     printRow("Preview, built on its first opening", firstOpens, boxes, openGoal);
     printRow("Preview, opened again", reopens, boxesBeside, openGoal);
     printRow("Line Up the Printer", lineUps, lineUpBoxes, openGoal);
+    printRow("Line Up, first drawn, asking", lineUpsAsking, lineUpBoxes, openGoal);
     return 0;
 }
