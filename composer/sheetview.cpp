@@ -226,11 +226,12 @@ void SheetView::paintEvent(QPaintEvent* event)
     const QTransform toWidget = paperToWidget();
     const QRect clip = rect().adjusted(viewPadding / 2, viewPadding / 2, -viewPadding / 2, -viewPadding / 2);
     // The desk, the paper and the labels change only with the printer, the
-    // labels chosen or used and the widget's size, so they are drawn once
+    // labels chosen or used and the widget's size and pixel ratio, so they are drawn once
     // into a picture of the widget; a keystroke copies the part it draws
     // again and draws only the characters there.
     const qreal ratio = devicePixelRatioF();
-    if (sheetPicture_.deviceIndependentSize() != QSizeF(size()) || !sheetPictureValid_) {
+    if (!sheetPictureValid_ || sheetPicture_.devicePixelRatio() != ratio
+        || sheetPicture_.deviceIndependentSize() != QSizeF(size())) {
         QImage picture(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
         QPainter onPicture(&picture);
