@@ -199,8 +199,9 @@ void LineUp::refresh()
     resetButton_->setVisible(canLineUp || current_.unknown == Unknown::NoRoom);
     cancelButton_->setText(canLineUp ? QStringLiteral("Cancel") : QStringLiteral("Close"));
     cancelButton_->setDefault(!canLineUp);
+    // Fits the window's height to what it now shows, once: showExpected()
+    // ends in showPlan(), which fits it.
     showExpected();
-    fitHeight();
     if (canLineUp) {
         markRight_->setFocus();
     }

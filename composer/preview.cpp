@@ -2,42 +2,19 @@
 #include "composer/preview.h"
 
 #include "composer/readout.h"
+#include "composer/sheetview.h"
 
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 namespace quillet {
 
 namespace {
-
-// How the drawing is coloured: paper on a grey desk, used labels grey, the
-// chosen one framed, characters off their label red on a pale red cell, and
-// characters that do not print (cut by the page at the label's edge, or
-// where the printer cannot reach) grey.
-const QColor deskColour(0xd4, 0xd7, 0xdb);
-const QColor paperColour(Qt::white);
-const QColor paperEdgeColour(0x80, 0x84, 0x8a);
-const QColor labelEdgeColour(0x9a, 0x9e, 0xa4);
-const QColor usedColour(0xcc, 0xcc, 0xcc);
-const QColor usedCrossColour(0xa6, 0xa6, 0xa6);
-const QColor chosenColour(0x1c, 0x6c, 0xd6);
-const QColor marginColour(0x7f, 0xb0, 0xe8);
-const QColor textColour(Qt::black);
-const QColor outsideColour(0xd0, 0x10, 0x10);
-const QColor outsideCellColour(0xff, 0xd8, 0xd8);
-const QColor cutColour(0x8c, 0x8c, 0x8c);
-
-constexpr double labelCornerRadius = 9.0; // points: the die-cut labels' rounded corners
-constexpr int viewPadding = 6;            // pixels between the drawing and the widget's edge
 
 // How a read-out line shows its words: the Fit and Printer lines wrap and can
 // be selected and copied, the Fit line (the verdict) in bold; a caption is one
@@ -66,122 +43,6 @@ QLabel* readOut(ReadOut kind, const QString& objectName, const QString& accessib
 }
 
 } // namespace
-
-SheetView::SheetView(const SheetScene& scene, Zoom zoom, QWidget* parent)
-    : QWidget(parent)
-    , scene_(scene)
-    , zoom_(zoom)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize(120, 120);
-}
-
-QSize SheetView::sizeHint() const
-{
-    // The whole sheet about 340 pixels tall; the label as large, square.
-    return zoom_ == Zoom::Paper ? QSize(276, 344) : QSize(344, 344);
-}
-
-QTransform SheetView::paperToWidget() const
-{
-    const QRectF area = shownArea(scene_, zoom_);
-    const QRectF room = QRectF(rect()).adjusted(viewPadding, viewPadding, -viewPadding, -viewPadding);
-    const double scale = std::min(room.width() / area.width(), room.height() / area.height());
-    const QPointF origin = room.center() - QPointF(area.width(), area.height()) * scale / 2.0;
-    return QTransform::fromTranslate(origin.x(), origin.y()).scale(scale, scale).translate(-area.left(), -area.top());
-}
-
-void SheetView::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), deskColour);
-    const SheetLayout& layout = scene_.layout;
-    const SheetGeometry& sheet = *scene_.sheet;
-    const QTransform toWidget = paperToWidget();
-    const double scale = toWidget.m11();
-    painter.setClipRect(rect().adjusted(viewPadding / 2, viewPadding / 2, -viewPadding / 2, -viewPadding / 2));
-
-    // The paper the printer feeds, and the sheet on it when that is another
-    // size: the sheet lies against the paper's top-left corner.
-    const QRectF paper = toWidget.mapRect(layout.paper);
-    painter.setPen(QPen(paperEdgeColour, 1.0));
-    painter.setBrush(paperColour);
-    painter.drawRect(paper);
-    if (layout.fit.otherPaper) {
-        painter.setPen(QPen(paperEdgeColour, 1.0, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(toWidget.mapRect(QRectF(QPointF(0, 0), sheet.paper)));
-    }
-
-    // The nine labels: used ones grey, and crossed unless chosen (the text
-    // goes there); the chosen one framed.
-    for (const Label label : Label::all()) {
-        const QRectF box = toWidget.mapRect(sheet.labelBox(label));
-        const double radius = labelCornerRadius * scale;
-        const bool used = scene_.used.isUsed(label);
-        painter.setPen(QPen(labelEdgeColour, 1.0));
-        painter.setBrush(used ? usedColour : paperColour);
-        painter.drawRoundedRect(box, radius, radius);
-        if (used && label != scene_.chosen) {
-            painter.setPen(QPen(usedCrossColour, std::max(1.0, 2.0 * scale)));
-            const QRectF inner = box.adjusted(radius, radius, -radius, -radius);
-            painter.drawLine(inner.topLeft(), inner.bottomRight());
-            painter.drawLine(inner.topRight(), inner.bottomLeft());
-        }
-    }
-    const double chosenRadius = labelCornerRadius * scale;
-    painter.setPen(QPen(chosenColour, 3.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(toWidget.mapRect(sheet.labelBox(scene_.chosen)), chosenRadius, chosenRadius);
-    for (const AlsoChosen& other : scene_.also) {
-        painter.drawRoundedRect(toWidget.mapRect(sheet.labelBox(other.label)), chosenRadius, chosenRadius);
-    }
-
-    // The characters on the sheet, each in its cell, in one font at the
-    // filter's 17/18 of the line height. A character of a later page prints on
-    // another sheet and is not drawn here (the Fit line says so).
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    const auto firstCell = std::find_if(layout.characters.cbegin(), layout.characters.cend(),
-                                        [](const PlacedCharacter& placed) { return placed.page == 0; });
-    if (firstCell == layout.characters.cend()) {
-        return;
-    }
-    const double fontPixels = firstCell->cell.height() * scale * fontSizePerLine;
-    font.setPointSizeF(std::max(0.5, fontPixels * 72.0 / logicalDpiY()));
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, this);
-    const auto draw = [&](const PlacedCharacter& placed, const QColor& colour) {
-        const QString text(placed.character);
-        const QRectF cell = toWidget.mapRect(placed.cell);
-        const double x = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2.0;
-        painter.setPen(colour);
-        painter.drawText(QPointF(x, toWidget.map(QPointF(0.0, placed.baseline)).y()), text);
-    };
-    // Each label's text as its own page lays it out, several labels' too.
-    QList<const SheetLayout*> layouts{&layout};
-    for (const AlsoChosen& other : scene_.also) {
-        layouts += &other.layout;
-    }
-    for (const SheetLayout* each : std::as_const(layouts)) {
-        for (const PlacedCharacter& placed : each->characters) {
-            if (!showsOnSheet(placed)) {
-                continue;
-            }
-            if (!placed.inside) {
-                painter.fillRect(toWidget.mapRect(placed.cell), outsideCellColour);
-            }
-            draw(placed, !placed.inReach ? cutColour : placed.inside ? textColour : outsideColour);
-        }
-        // What the page cut at the label's edge, where it would have been.
-        for (const PlacedCharacter& placed : each->cut) {
-            if (showsOnSheet(placed)) {
-                draw(placed, cutColour);
-            }
-        }
-    }
-}
 
 Preview::Preview(QWidget* parent)
     : QWidget(parent, Qt::Tool)
@@ -230,7 +91,7 @@ Preview::Preview(QWidget* parent)
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 
-    showScene(sheetScene(pages_, std::nullopt, scene_.used));
+    showScene(sheetScene(pages_, std::nullopt, scene_.used), PrinterLine::Update);
 }
 
 void Preview::setPage(const QStringList& page, Label label, const PageNotes& notes)
@@ -241,36 +102,39 @@ void Preview::setPage(const QStringList& page, Label label, const PageNotes& not
 void Preview::setPages(const QList<ChosenPage>& pages)
 {
     pages_ = pages;
-    showScene(sheetScene(pages_, scene_.printer, scene_.used));
+    showScene(sheetScene(pages_, scene_.printer, scene_.used), PrinterLine::Keep);
 }
 
 void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 {
-    showScene(sheetScene(pages_, geometry, scene_.used));
+    showScene(sheetScene(pages_, geometry, scene_.used), PrinterLine::Update);
 }
 
 void Preview::setUsed(const SheetState& used)
 {
-    // Which labels are used changes the drawing, not where the text lands.
-    scene_.used = used;
-    showUsed();
+    // Which labels are used changes the drawing, not where the text lands;
+    // the main window gives them with every keystroke, mostly unchanged.
+    if (used == scene_.used) {
+        return;
+    }
+    SheetScene scene = scene_;
+    scene.used = used;
+    showScene(std::move(scene), PrinterLine::Keep);
 }
 
-void Preview::showScene(SheetScene scene)
+void Preview::showScene(SheetScene scene, PrinterLine printerLine)
 {
-    scene_ = std::move(scene);
+    const SheetScene before = std::exchange(scene_, std::move(scene));
     showReadOut(fitText_, fitText(scene_));
-    showReadOut(printerText_, printerText(scene_));
-    showUsed();
-}
-
-void Preview::showUsed()
-{
+    if (printerLine == PrinterLine::Update) {
+        showReadOut(printerText_, printerText(scene_));
+    }
     labelCaption_->setText(labelCaption(scene_));
     sheetView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Paper));
     labelView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Label));
-    sheetView_->update();
-    labelView_->update();
+    const std::optional<QList<PlacedCharacter>> changed = changedCharacters(before, scene_);
+    sheetView_->showChange(changed);
+    labelView_->showChange(changed);
 }
 
 } // namespace quillet

@@ -22,27 +22,7 @@ class QPushButton;
 
 namespace quillet {
 
-// Draws a SheetScene scaled to fit the widget: the part of the paper that
-// shownArea() gives for its zoom.
-class SheetView final : public QWidget {
-    Q_OBJECT
-public:
-    // `scene` outlives the view; the view draws it as it is at each paint.
-    SheetView(const SheetScene& scene, Zoom zoom, QWidget* parent);
-
-    // Where a point of the paper (in points from its top-left corner) is drawn,
-    // in the widget's own pixels.
-    QTransform paperToWidget() const;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    const SheetScene& scene_;
-    Zoom zoom_;
-};
+class SheetView;
 
 class Preview final : public QWidget {
     Q_OBJECT
@@ -74,10 +54,11 @@ signals:
     void printRequested();
 
 private:
-    // Shows a newly laid out scene: both views and every line.
-    void showScene(SheetScene scene);
-    // The used labels and the caption, on the layout as it is.
-    void showUsed();
+    // Only a new printer geometry changes the Printer line; the job and
+    // the used labels, given at every keystroke, leave it as it is.
+    enum class PrinterLine { Keep, Update };
+    // Shows a new scene: its lines, and what changed of the drawing.
+    void showScene(SheetScene scene, PrinterLine printerLine);
 
     QList<ChosenPage> pages_;
     SheetScene scene_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sheetscene.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 namespace {
@@ -35,6 +37,117 @@ SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<Printe
 }
 
 bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && placed.character != QLatin1Char(' '); }
+
+namespace {
+
+// A character the drawing shows: what it is, where, and in which colour
+// tell whether two are drawn alike.
+struct Drawn {
+    const PlacedCharacter* placed = nullptr;
+    bool cut = false;
+
+    friend bool operator==(const Drawn& a, const Drawn& b)
+    {
+        const PlacedCharacter& x = *a.placed;
+        const PlacedCharacter& y = *b.placed;
+        return a.cut == b.cut && x.character == y.character && x.cell == y.cell && x.baseline == y.baseline
+               && x.inside == y.inside && x.inReach == y.inReach;
+    }
+};
+
+// The characters a layout draws, in the order of the page's lines.
+QList<Drawn> drawnLines(const SheetLayout& layout)
+{
+    QList<Drawn> drawn;
+    drawn.reserve(layout.characters.size() + layout.cut.size());
+    for (const QList<PlacedCharacter>* characters : {&layout.characters, &layout.cut}) {
+        const bool cut = characters == &layout.cut;
+        for (const PlacedCharacter& placed : *characters) {
+            if (showsOnSheet(placed)) {
+                drawn += Drawn{&placed, cut};
+            }
+        }
+    }
+    // The page's characters come line by line; only what was cut may lie
+    // between them.
+    const auto byLine = [](const Drawn& a, const Drawn& b) { return a.placed->line < b.placed->line; };
+    if (!std::is_sorted(drawn.cbegin(), drawn.cend(), byLine)) {
+        std::stable_sort(drawn.begin(), drawn.end(), byLine);
+    }
+    return drawn;
+}
+
+// The height every character is drawn at: the first cell's on the sheet.
+double characterHeight(const SheetLayout& layout)
+{
+    for (const PlacedCharacter& placed : layout.characters) {
+        if (placed.page == 0) {
+            return placed.cell.height();
+        }
+    }
+    return 0.0;
+}
+
+// Adds the characters of each line that `before` and `after` draw
+// differently, walking the two a line at a time.
+void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<PlacedCharacter>& changed)
+{
+    const QList<Drawn> was = drawnLines(before);
+    const QList<Drawn> now = drawnLines(after);
+    const auto lineEnd = [](const QList<Drawn>& drawn, qsizetype from, int line) {
+        while (from < drawn.size() && drawn.at(from).placed->line == line) {
+            ++from;
+        }
+        return from;
+    };
+    const auto addCharacters = [&changed](const QList<Drawn>& drawn, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            changed += *drawn.at(i).placed;
+        }
+    };
+    qsizetype a = 0;
+    qsizetype b = 0;
+    while (a < was.size() || b < now.size()) {
+        const bool wasFirst = b == now.size() || (a < was.size() && was.at(a).placed->line < now.at(b).placed->line);
+        const int line = wasFirst ? was.at(a).placed->line : now.at(b).placed->line;
+        const qsizetype aEnd = lineEnd(was, a, line);
+        const qsizetype bEnd = lineEnd(now, b, line);
+        if (!std::equal(was.cbegin() + a, was.cbegin() + aEnd, now.cbegin() + b, now.cbegin() + bEnd)) {
+            addCharacters(was, a, aEnd);
+            addCharacters(now, b, bEnd);
+        }
+        a = aEnd;
+        b = bEnd;
+    }
+}
+
+} // namespace
+
+std::optional<QList<PlacedCharacter>> changedCharacters(const SheetScene& before, const SheetScene& after)
+{
+    const auto sameLabels = [&] {
+        if (before.also.size() != after.also.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < before.also.size(); ++i) {
+            if (before.also.at(i).label != after.also.at(i).label) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (before.sheet != after.sheet || before.chosen != after.chosen || !(before.used == after.used) || !sameLabels()
+        || before.layout.paper != after.layout.paper || before.layout.fit.otherPaper != after.layout.fit.otherPaper
+        || characterHeight(before.layout) != characterHeight(after.layout)) {
+        return std::nullopt;
+    }
+    QList<PlacedCharacter> changed;
+    addChangedLines(before.layout, after.layout, changed);
+    for (qsizetype i = 0; i < before.also.size(); ++i) {
+        addChangedLines(before.also.at(i).layout, after.also.at(i).layout, changed);
+    }
+    return changed;
+}
 
 QRectF shownArea(const SheetScene& scene, Zoom zoom)
 {

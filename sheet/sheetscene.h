@@ -8,6 +8,7 @@
 //   several labels printed at once (Several Labels): each label's own page
 //     -> sheetScene(): the first as above, one layOutOnSheet() for each other
 //   SheetScene -> shownArea() -> the part of the paper a view draws, for each Zoom
+//   the scene before + the scene now -> changedCharacters() -> what a view draws again
 //   SheetScene -> fitText(), printerText(), labelCaption() -> the lines beside the drawing
 // Every view and every line reads the same scene, so a drawing and the verdict
 // cannot disagree. Which labels are used changes the drawing and the caption,
@@ -81,6 +82,16 @@ enum class Zoom { Paper, Label };
 // `scene` shows. Zoomed on the label, that is the label, a margin around it
 // and whatever spills from it, as far as the labels beside it.
 QRectF shownArea(const SheetScene& scene, Zoom zoom);
+
+// Where a drawing of `after` differs from the same view's drawing of
+// `before`, when only what the characters say changed: the characters that
+// show (showsOnSheet()) of each line whose shown or cut characters differ,
+// as either scene has them; empty when none does. Nothing when more changed
+// than the characters (the printer, the paper, the labels chosen or used,
+// the size a character is drawn at): the whole drawing changed. A view that
+// shows another part of the paper for the two scenes (shownArea()) changed
+// whole too.
+std::optional<QList<PlacedCharacter>> changedCharacters(const SheetScene& before, const SheetScene& after);
 
 // A character that shows on the drawn sheet: it prints something, and on the
 // sheet rather than on a page after it.

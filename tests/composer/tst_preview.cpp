@@ -5,6 +5,7 @@
 // itself and its words are the sheet model's (tests/sheet/tst_sheetscene.cpp).
 
 #include "composer/preview.h"
+#include "composer/sheetview.h"
 #include "printing/labelpage.h"
 #include "sheet/labels.h"
 #include "sheet/sheetscene.h"

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace quillet;
@@ -54,6 +55,7 @@ private slots:
     void builtOnlyWhenFirstOpened();
     void showsWhetherTheChosenLabelFits();
     void followsTheJob();
+    void aKeystrokeDrawsWhatAWholeDrawingWould();
     void printIsTheWindowsPrint();
     void printerChangedSinceShownIsShownNotPrinted();
     void showsThePrintersOffset();
@@ -122,6 +124,49 @@ void PreviewWindowTest::followsTheJob()
     window.Optlabel.at(5)->click(); // bottom centre: reading order 7
     QCOMPARE(preview->scene().chosen.index(), 7);
     QVERIFY(fitLine(*preview).startsWith(QStringLiteral("Fits:")));
+}
+
+// A keystroke draws again only the lines it changed: what the screen then
+// shows is what drawing the whole Preview anew shows, pixel for pixel, and
+// the print server is not asked again.
+void PreviewWindowTest::aKeystrokeDrawsWhatAWholeDrawingWould()
+{
+    WindowFixture fixture;
+    // Half the label's width off to the right: the ends of the lines lie
+    // on the label beside, each character red on a red cell.
+    fixture.printerInfo.defaultPrinter.margins.setLeft(72);
+    Main& window = fixture.open();
+    window.show();
+    window.ndisk->setText(QStringLiteral("WORK"));
+    window.files->addEntry(QStringLiteral("REPORT.DOC"));
+    window.files->addEntry(QStringLiteral("BUDGET.XLS"));
+    window.txtcomm1.at(1)->setText(QStringLiteral("final"));
+    Preview* preview = open(window);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    const int asked = fixture.printerInfo.asked;
+    const auto screen = [preview] { return preview->screen()->grabWindow(preview->winId()).toImage(); };
+    const auto typeInto = [&](QLineEdit* box, const QString& keys) {
+        for (const QChar key : keys) {
+            QTest::keyClick(box, key.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    };
+
+    // Into the disk name and a comment, up to the label's edge and back,
+    // and into a line that was empty.
+    typeInto(window.ndisk, QStringLiteral("BENCH 1998"));
+    QCOMPARE(screen(), preview->grab().toImage());
+    typeInto(window.txtcomm1.at(1), QStringLiteral(" draft of the weekly"));
+    QCOMPARE(screen(), preview->grab().toImage());
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(window.txtcomm1.at(1), Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+    }
+    typeInto(window.txtcomm1.at(0), QStringLiteral("kept"));
+    QCOMPARE(screen(), preview->grab().toImage());
+    QCOMPARE(readOut(*preview, QLatin1String("Fit")),
+             preview->findChild<QLabel*>(QStringLiteral("fitText"))->accessibleDescription());
+    QCOMPARE(fixture.printerInfo.asked, asked);
 }
 
 void PreviewWindowTest::printIsTheWindowsPrint()

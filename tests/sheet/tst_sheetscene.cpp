@@ -3,7 +3,7 @@
 // Fit and Printer lines for printers that fit, do not fit, cannot tell and
 // have not answered yet, for a page that cut some of its job and a job with
 // nothing to print, the caption of the enlarged label, and the part of the
-// paper each view shows.
+// paper each view shows, and what of the drawing a change draws again.
 
 #include "printing/labelpage.h"
 #include "sheet/labels.h"
@@ -63,6 +63,7 @@ private slots:
     void areaEachViewShows_data();
     void areaEachViewShows();
     void severalLabelsAreEachJudgedAgainstTheirOwn();
+    void whatAChangeRedraws();
 };
 
 void SheetSceneTest::fitAndPrinterLines_data()
@@ -244,6 +245,53 @@ void SheetSceneTest::severalLabelsAreEachJudgedAgainstTheirOwn()
     QCOMPARE(sceneDescription(apart, Zoom::Paper),
              QStringLiteral("The sheet: the Top left and Top right labels chosen; no label used."));
     QCOMPARE(labelCaption(apart), QStringLiteral("Top left label, enlarged"));
+}
+
+// A keystroke redraws the line it changed: the characters that line had and has;
+// anything beyond the characters redraws the whole drawing.
+void SheetSceneTest::whatAChangeRedraws()
+{
+    const PrinterGeometry printer = pdfPrinter(18, 18);
+    LabelJob job = testing::fullLabel(0, 3);
+    const SheetScene before = sheetScene(labelPage(job), printer, button(0), SheetState());
+    const auto linesOf = [](const QList<PlacedCharacter>& characters) {
+        QList<int> lines;
+        for (const PlacedCharacter& placed : characters) {
+            if (!lines.contains(placed.line)) {
+                lines += placed.line;
+            }
+        }
+        return lines;
+    };
+    const auto after = [&](const LabelJob& changed) {
+        return sheetScene(labelPage(changed), printer, button(0), SheetState());
+    };
+
+    QCOMPARE(changedCharacters(before, before)->size(), 0);
+
+    LabelJob typed = job;
+    typed.diskName.chop(1);
+    const std::optional<QList<PlacedCharacter>> diskLine = changedCharacters(before, after(typed));
+    QVERIFY(diskLine && !diskLine->isEmpty());
+    QCOMPARE(linesOf(*diskLine).size(), 1);
+
+    // A comment emptied: its line's characters as they were, though none is drawn now.
+    LabelJob emptied = job;
+    emptied.comments.at(4).clear();
+    const std::optional<QList<PlacedCharacter>> commentLine = changedCharacters(before, after(emptied));
+    QVERIFY(commentLine);
+    QCOMPARE(linesOf(*commentLine).size(), 1);
+    const std::optional<QList<PlacedCharacter>> typedBack = changedCharacters(after(emptied), before);
+    QVERIFY(typedBack);
+    QCOMPARE(typedBack->size(), commentLine->size());
+    QCOMPARE(linesOf(*typedBack), linesOf(*commentLine));
+
+    SheetState used;
+    used.setUsed(button(4));
+    QVERIFY(!changedCharacters(before, sheetScene(labelPage(job), printer, button(0), used)));
+    QVERIFY(!changedCharacters(before, sheetScene(labelPage(job), printer, button(1), SheetState())));
+    QVERIFY(!changedCharacters(sheetScene(labelPage(job), std::nullopt, button(0), SheetState()), before));
+    QVERIFY(!changedCharacters(before, sheetScene(labelPage(job), pdfPrinter(18, 18, a4), button(0), SheetState())));
 }
 
 QTEST_MAIN(SheetSceneTest)
