@@ -48,7 +48,7 @@ struct PickerNotice {
 
 // What one step leaves for the window to show, whole in itself.
 struct PickerStep {
-    std::optional<QStringList> volumes; // read again: the drive list is filled anew
+    std::optional<QStringList> volumes; // read again and changed: the drive list is filled anew
     QList<PickerNotice> notices;        // each in a box of its own
     QString volume;                     // the drive chosen, where the directory's ancestors start
     // Whether both lists show `directory` anew, by its bytes (empty: no
@@ -72,7 +72,7 @@ public:
     // read again, as a disk may have come or gone since.
     PickerStep enter(const QString& start);
     // The mount table changed; a chosen volume that has gone is told as not
-    // ready.
+    // ready. When the volumes listed are the same, the step shows nothing.
     PickerStep volumesChanged();
     PickerStep chooseVolume(const QString& volume);
     // A directory of the directory list, by its bytes, on the chosen volume.
