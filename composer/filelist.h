@@ -35,6 +35,8 @@ public:
     void select(int index);
     QString selectedFileName() const; // empty without a selection
 
+    void doItemsLayout() override;
+
 signals:
     void unreadable(const QString& path, const QString& reason);
 
@@ -42,6 +44,7 @@ private:
     QStringListModel* model_ = nullptr;
     ReadingOrder order_;
     QString path_;
+    bool freedToReturn_ = false; // a big directory shown, not laid out yet
 };
 
 } // namespace quillet

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -168,6 +169,13 @@ DirectoryContents readDirectory(const QByteArray& directory)
 }
 
 QStringList listFiles(const QString& directory) { return listFiles(QFile::encodeName(directory)); }
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
 
 QByteArray childPath(const QByteArray& directory, const QByteArray& name)
 {
