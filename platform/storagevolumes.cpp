@@ -24,14 +24,14 @@ const QString rootMountPoint = QStringLiteral("/");
 
 // A burst of changes (a stick with several partitions, the network shares
 // of a session mounted at log-in, a container starting) is read once: each
-// notice restarts a quiet period, and the table is read when it has passed,
+// notice starts a quiet period anew, and the table is read when it has passed,
 // or at the latest a quarter of a second after the burst's first notice, so
 // a stream of changes cannot keep the list from ever following. 30 ms is
 // well below what a person plugging a stick notices (the stick itself takes
 // a second or more to be mounted) and longer than the gaps between the
 // mounts of one burst.
-constexpr int quietMs = 30;
-constexpr int latestMs = 250;
+constexpr qint64 quietMs = 30;
+constexpr qint64 latestMs = 250;
 
 // File systems that the kernel makes up from its own state; none holds files
 // of the user's.
@@ -185,6 +185,7 @@ struct StorageVolumes::Watch {
     std::unique_ptr<QSocketNotifier> notifier;
     QTimer burst;               // runs while notices wait to be told as one
     QElapsedTimer burstStarted; // since the first notice of the burst
+    QElapsedTimer lastNotice;
     std::function<void()> changed;
 };
 
@@ -226,6 +227,15 @@ void StorageVolumes::watch(std::function<void()> changed)
                      [this] { tableChanged(); });
     started->burst.setSingleShot(true);
     QObject::connect(&started->burst, &QTimer::timeout, &started->burst, [this] {
+        // Notices well after the first move the end of the quiet period on,
+        // up to the burst's latest; those of the burst's first moments do
+        // not, or every burst would wake the thread twice.
+        const qint64 quietLeft = quietMs - watch_->lastNotice.elapsed();
+        const qint64 latestLeft = latestMs - watch_->burstStarted.elapsed();
+        if (quietLeft > 2 && latestLeft > 0) {
+            watch_->burst.start(static_cast<int>(std::min(quietLeft, latestLeft)));
+            return;
+        }
         // A copy is called: the call may replace the function.
         const std::function<void()> call = watch_->changed;
         call();
@@ -238,11 +248,13 @@ void StorageVolumes::tableChanged()
     if (!watch_ || !watch_->changed) {
         return;
     }
+    // A notice only notes its time: a burst costs about one reading of the
+    // table, however many notices it brings.
+    watch_->lastNotice.start();
     if (!watch_->burst.isActive()) {
         watch_->burstStarted.start();
+        watch_->burst.start(static_cast<int>(quietMs));
     }
-    const qint64 left = latestMs - watch_->burstStarted.elapsed();
-    watch_->burst.start(static_cast<int>(std::clamp<qint64>(left, 0, quietMs)));
 }
 
 Readiness StorageVolumes::probe(const QString& mountPoint)
