@@ -68,6 +68,12 @@ void ReadingOrder::sort(QStringList& names) const
     std::vector<std::pair<std::size_t, std::size_t>> spans; // offset and length in buffer
     std::vector<bool> checked(static_cast<std::size_t>(names.size()), !weights.exact);
     spans.reserve(static_cast<std::size_t>(names.size()));
+    // Two weights a character at most and the 1: the buffer never moves.
+    std::size_t characters = 0;
+    for (const QString& name : std::as_const(names)) {
+        characters += static_cast<std::size_t>(name.size());
+    }
+    buffer.reserve(2 * characters + static_cast<std::size_t>(names.size()));
     std::string caseWeights;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const std::size_t start = buffer.size();

@@ -285,7 +285,7 @@ int main(int argc, char** argv)
     std::printf("\nMemory the press adds by the time the list is drawn (median KiB), against what the names\n"
                 "need as QStrings in a list: 2 bytes a character and terminator, 16 header and 24 QString\n");
     std::printf("%9s %10s %10s %10s %10s %14s  %s\n", "files", "names", "heap", "heap/names", "resident",
-                "resident/names", "goal (heap, resident)");
+                "resident/names", "goal");
     for (const MemoryRow& row : memory) {
         const double heapRatio = row.heapKiB / row.needKiB;
         const double residentRatio = row.residentKiB / row.needKiB;
