@@ -28,7 +28,7 @@ void FileList::showFiles(const QByteArray& directory, QStringList files, int err
     // Resetting the model clears the selection: a new directory starts with
     // none, and an empty one keeps none.
     model_->setStringList(files);
-    files.clear();
+    files.clear(); // the model holds the only copy now, before the freed memory is given back
     constexpr int bigDirectory = 10000;
     freedToReturn_ = model_->rowCount() >= bigDirectory;
     scrollToTop();

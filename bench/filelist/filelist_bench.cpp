@@ -14,6 +14,10 @@
 //              untimed, and closes it afterwards
 // Each figure is the median of several rounds; the order of the turns
 // rotates from round to round, so none always runs first on a warm cache.
+// window/floor is the median of each round's ratio (goal 1.2 at 100,000
+// files); at 1,000 files the window's time beyond the floor, the median of
+// each round's difference, is the fixed cost of showing the picker (its
+// lists, the volumes, one paint; goal 5 ms).
 //
 // Memory, in the window's turn, is what the press adds by the time the list
 // is drawn: the bytes malloc holds in use (live heap, mallinfo2) and the
