@@ -68,37 +68,44 @@ void ReadingOrder::sort(QStringList& names) const
     std::vector<std::pair<std::size_t, std::size_t>> spans; // offset and length in buffer
     std::vector<bool> checked(static_cast<std::size_t>(names.size()), !weights.exact);
     spans.reserve(static_cast<std::size_t>(names.size()));
-    // Two weights a character at most and the 1: the buffer never moves.
+    // Two weights a character at most and the 1: the buffer is made once at
+    // its largest and written through, byte by byte, then cut to what was
+    // written.
     std::size_t characters = 0;
     for (const QString& name : std::as_const(names)) {
         characters += static_cast<std::size_t>(name.size());
     }
-    buffer.reserve(2 * characters + static_cast<std::size_t>(names.size()));
+    buffer.resize(2 * characters + static_cast<std::size_t>(names.size()));
+    std::size_t written = 0;
     std::string caseWeights;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const std::size_t start = buffer.size();
-        caseWeights.clear();
-        for (const QChar character : names.at(i)) {
+        const QString& name = names.at(i);
+        caseWeights.resize(static_cast<std::size_t>(name.size()));
+        std::size_t cases = 0;
+        const std::size_t start = written;
+        for (const QChar character : name) {
             char16_t unit = character.unicode();
             if (unit >= 128) {
                 checked[static_cast<std::size_t>(i)] = true;
                 const QString decomposed = character.decomposition();
                 unit = !decomposed.isEmpty() && decomposed.at(0).unicode() < 128 ? decomposed.at(0).unicode() : 0;
                 if (unit == 0) {
-                    buffer.push_back('\xfe');
-                    caseWeights.push_back('\x02');
+                    buffer[written++] = '\xfe';
+                    caseWeights[cases++] = '\x02';
                     continue;
                 }
             }
             if (weights.primary[unit] != 0) {
-                buffer.push_back(static_cast<char>(weights.primary[unit]));
-                caseWeights.push_back(static_cast<char>(weights.tertiary[unit]));
+                buffer[written++] = static_cast<char>(weights.primary[unit]);
+                caseWeights[cases++] = static_cast<char>(weights.tertiary[unit]);
             }
         }
-        buffer.push_back('\x01');
-        buffer.append(caseWeights);
-        spans.emplace_back(start, buffer.size() - start);
+        buffer[written++] = '\x01';
+        std::copy_n(caseWeights.data(), cases, buffer.data() + written);
+        written += cases;
+        spans.emplace_back(start, written - start);
     }
+    buffer.resize(written);
 
     // The first eight bytes of each key, as one number, settle most
     // comparisons without reaching into the buffer.
