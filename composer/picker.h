@@ -8,9 +8,9 @@
 // The window tells the picker what happened: it was shown, the mount table
 // changed, a drive was chosen, a directory opened, the job was cleared. Each
 // step answers with what to show and what to tell the user, and the window
-// shows it in this order: the volumes when read again (the root volume
-// first when the mount table lacks it), the notices, the chosen drive, then
-// the directory, read once for both of its lists.
+// shows it in this order: the volumes when read again and not the same as
+// shown (the root volume first when the mount table lacks it), the notices,
+// the chosen drive, then the directory, read once for both of its lists.
 //
 // A volume is shown at its root when it is ready; otherwise the picker says
 // why and falls back to the root volume "/", and with that unreadable too it

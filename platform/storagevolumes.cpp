@@ -32,6 +32,8 @@ const QString rootMountPoint = QStringLiteral("/");
 // mounts of one burst.
 constexpr qint64 quietMs = 30;
 constexpr qint64 latestMs = 250;
+// What is left of a quiet period when it ends early enough to start again.
+constexpr qint64 worthWaitingMs = 2;
 
 // File systems that the kernel makes up from its own state; none holds files
 // of the user's.
@@ -232,7 +234,7 @@ void StorageVolumes::watch(std::function<void()> changed)
         // not, or every burst would wake the thread twice.
         const qint64 quietLeft = quietMs - watch_->lastNotice.elapsed();
         const qint64 latestLeft = latestMs - watch_->burstStarted.elapsed();
-        if (quietLeft > 2 && latestLeft > 0) {
+        if (quietLeft > worthWaitingMs && latestLeft > 0) {
             watch_->burst.start(static_cast<int>(std::min(quietLeft, latestLeft)));
             return;
         }
