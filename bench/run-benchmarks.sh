@@ -7,7 +7,7 @@
 #
 # Start-up, memory and launcher run on a private Xvfb (a free display chosen
 # by the server itself) with no window manager, and then offscreen; the print,
-# file-list and catalogue benchmarks run offscreen. Machines are shared and
+# file-list, catalogue and mount-table benchmarks run offscreen. Machines are shared and
 # noisy, so programs compared are run in turns and the figures are medians of
 # pairs.
 set -euo pipefail
@@ -62,7 +62,7 @@ fi
 # The benchmarks of the other areas, as built, in their own folder or in the
 # build folder's top, where programs land unless they say otherwise; each
 # prints its own figures.
-for area in print filelist catalogue preview; do
+for area in print filelist catalogue preview mounts; do
     for program in "$build/bench/$area"/* "$build"/bench_"$area"*; do
         [[ -f $program && -x $program ]] || continue
         echo

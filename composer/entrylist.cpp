@@ -2,11 +2,13 @@
 #include "composer/entrylist.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace quillet {
@@ -66,31 +68,44 @@ void ReadingOrder::sort(QStringList& names) const
     std::vector<std::pair<std::size_t, std::size_t>> spans; // offset and length in buffer
     std::vector<bool> checked(static_cast<std::size_t>(names.size()), !weights.exact);
     spans.reserve(static_cast<std::size_t>(names.size()));
+    // Two weights a character at most and the 1: the buffer is made once at
+    // its largest and written through, byte by byte, then cut to what was
+    // written.
+    std::size_t characters = 0;
+    for (const QString& name : std::as_const(names)) {
+        characters += static_cast<std::size_t>(name.size());
+    }
+    buffer.resize(2 * characters + static_cast<std::size_t>(names.size()));
+    std::size_t written = 0;
     std::string caseWeights;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const std::size_t start = buffer.size();
-        caseWeights.clear();
-        for (const QChar character : names.at(i)) {
+        const QString& name = names.at(i);
+        caseWeights.resize(static_cast<std::size_t>(name.size()));
+        std::size_t cases = 0;
+        const std::size_t start = written;
+        for (const QChar character : name) {
             char16_t unit = character.unicode();
             if (unit >= 128) {
                 checked[static_cast<std::size_t>(i)] = true;
                 const QString decomposed = character.decomposition();
                 unit = !decomposed.isEmpty() && decomposed.at(0).unicode() < 128 ? decomposed.at(0).unicode() : 0;
                 if (unit == 0) {
-                    buffer.push_back('\xfe');
-                    caseWeights.push_back('\x02');
+                    buffer[written++] = '\xfe';
+                    caseWeights[cases++] = '\x02';
                     continue;
                 }
             }
             if (weights.primary[unit] != 0) {
-                buffer.push_back(static_cast<char>(weights.primary[unit]));
-                caseWeights.push_back(static_cast<char>(weights.tertiary[unit]));
+                buffer[written++] = static_cast<char>(weights.primary[unit]);
+                caseWeights[cases++] = static_cast<char>(weights.tertiary[unit]);
             }
         }
-        buffer.push_back('\x01');
-        buffer.append(caseWeights);
-        spans.emplace_back(start, buffer.size() - start);
+        buffer[written++] = '\x01';
+        std::copy_n(caseWeights.data(), cases, buffer.data() + written);
+        written += cases;
+        spans.emplace_back(start, written - start);
     }
+    buffer.resize(written);
 
     // The first eight bytes of each key, as one number, settle most
     // comparisons without reaching into the buffer.
@@ -182,28 +197,40 @@ const ReadingOrder::AsciiWeights& ReadingOrder::asciiWeights() const
     if (ascii_) {
         return *ascii_;
     }
-    AsciiWeights& weights = ascii_.emplace();
-    const auto text = [](std::initializer_list<char16_t> units) {
-        QString made;
-        for (const char16_t unit : units) {
-            made.append(QChar(unit));
-        }
-        return made;
+    // Learnt once a process for each locale: every window's file list sorts
+    // with the same collation, and only the window's thread sorts.
+    static std::vector<std::pair<QString, AsciiWeights>> learnt;
+    const QString locale = collator_.locale().bcp47Name();
+    const auto known =
+        std::find_if(learnt.cbegin(), learnt.cend(), [&locale](const auto& entry) { return entry.first == locale; });
+    ascii_ = known != learnt.cend() ? known->second : learnAsciiWeights();
+    if (known == learnt.cend()) {
+        learnt.emplace_back(locale, *ascii_);
+    }
+    return *ascii_;
+}
+
+ReadingOrder::AsciiWeights ReadingOrder::learnAsciiWeights() const
+{
+    AsciiWeights weights;
+    const auto text = [](char16_t first, char16_t second = 0) {
+        const std::array<QChar, 2> units{QChar(first), QChar(second)};
+        return QString(units.data(), second == 0 ? 1 : 2);
     };
     std::vector<char16_t> weighed;
     for (char16_t unit = 1; unit < 128; ++unit) {
-        if (collator_.compare(text({unit, u'a'}), text({u'a'})) != 0) {
+        if (collator_.compare(text(unit, u'a'), text(u'a')) != 0) {
             weighed.push_back(unit);
         }
     }
     std::stable_sort(weighed.begin(), weighed.end(),
-                     [this, &text](char16_t a, char16_t b) { return collator_.compare(text({a}), text({b})) < 0; });
+                     [this, &text](char16_t a, char16_t b) { return collator_.compare(text(a), text(b)) < 0; });
     // Two neighbours share a primary weight when a later difference at the
     // primary level outweighs theirs: "ab" after "Aa".
     unsigned char primary = 1;
     unsigned char tertiary = 2;
     for (std::size_t i = 0; i < weighed.size(); ++i) {
-        if (i > 0 && collator_.compare(text({weighed[i - 1], u'b'}), text({weighed[i], u'a'})) > 0) {
+        if (i > 0 && collator_.compare(text(weighed[i - 1], u'b'), text(weighed[i], u'a')) > 0) {
             ++tertiary;
         } else {
             ++primary;
@@ -214,33 +241,42 @@ const ReadingOrder::AsciiWeights& ReadingOrder::asciiWeights() const
     }
 
     // The check: every string of two printable characters, sorted by the
-    // model, must be in the collator's order.
-    QStringList pairs;
+    // model, must be in the collator's order. A model key of two
+    // characters (at most two primary weights, the 1, two case weights) fits
+    // in one number, as a string compares: zeros after a shorter key put it
+    // first, since every weight is 1 or more; equal keys go by code point.
+    struct Keyed {
+        std::uint64_t key;
+        char16_t first;
+        char16_t second;
+        bool operator<(const Keyed& other) const
+        {
+            return std::tie(key, first, second) < std::tie(other.key, other.first, other.second);
+        }
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(95 * 95);
     for (char16_t first = 0x20; first < 0x7f; ++first) {
         for (char16_t second = 0x20; second < 0x7f; ++second) {
-            pairs.append(text({first, second}));
-        }
-    }
-    const auto modelKey = [&weights](const QString& name) {
-        std::string primaries;
-        std::string cases;
-        for (const QChar character : name) {
-            const char16_t unit = character.unicode();
-            if (weights.primary[unit] != 0) {
-                primaries.push_back(static_cast<char>(weights.primary[unit]));
-                cases.push_back(static_cast<char>(weights.tertiary[unit]));
+            std::uint64_t primaries = 0;
+            std::uint64_t cases = 0;
+            int weightsSeen = 0;
+            for (const char16_t unit : {first, second}) {
+                if (weights.primary[unit] != 0) {
+                    primaries = (primaries << 8) | weights.primary[unit];
+                    cases = (cases << 8) | weights.tertiary[unit];
+                    ++weightsSeen;
+                }
             }
+            const std::uint64_t key = (((primaries << 8) | 1U) << (8 * weightsSeen)) | cases;
+            // Left-aligned in the number's eight bytes, as a string of that many bytes compares.
+            keyed.push_back({key << (8 * (8 - (2 * weightsSeen + 1))), first, second});
         }
-        return primaries + '\x01' + cases;
-    };
-    std::vector<std::pair<std::string, QString>> keyed;
-    for (const QString& pair : std::as_const(pairs)) {
-        keyed.emplace_back(modelKey(pair), pair);
     }
     std::sort(keyed.begin(), keyed.end());
     weights.exact = true;
     for (std::size_t i = 1; i < keyed.size() && weights.exact; ++i) {
-        weights.exact = lessThan(keyed[i - 1].second, keyed[i].second);
+        weights.exact = lessThan(text(keyed[i - 1].first, keyed[i - 1].second), text(keyed[i].first, keyed[i].second));
     }
     return weights;
 }

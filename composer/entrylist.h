@@ -30,6 +30,7 @@ private:
         bool exact = false;                        // the model orders every ASCII pair as the collator does
     };
     const AsciiWeights& asciiWeights() const;
+    AsciiWeights learnAsciiWeights() const;
     void sortByKeys(QStringList& names) const;
 
     QCollator collator_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "composer/filelist.h"
 
+#include "platform/directory.h"
+
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QStringListModel>
@@ -26,9 +28,24 @@ void FileList::showFiles(const QByteArray& directory, QStringList files, int err
     // Resetting the model clears the selection: a new directory starts with
     // none, and an empty one keeps none.
     model_->setStringList(files);
+    files.clear(); // the model holds the only copy now, before the freed memory is given back
+    constexpr int bigDirectory = 10000;
+    freedToReturn_ = model_->rowCount() >= bigDirectory;
     scrollToTop();
     if (error != 0 && !directory.isEmpty()) {
         emit unreadable(path_, qt_error_string(error));
+    }
+}
+
+void FileList::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    // What a big directory's reading, sorting and laying out left freed
+    // (and the list it replaced) would otherwise stay with the program;
+    // given back once it is laid out, before it is drawn.
+    if (freedToReturn_) {
+        freedToReturn_ = false;
+        returnFreedMemory();
     }
 }
 

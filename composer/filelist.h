@@ -12,7 +12,9 @@ namespace quillet {
 
 // The files of one directory in reading order (as the entry list sorts), one
 // selectable. Big directories are shown through a string model with uniform
-// item sizes, so 100,000 names fill it without freezing the window.
+// item sizes, so 100,000 names fill it without freezing the window, and the
+// memory their reading and sorting built and freed again is given back to
+// the system once the list is laid out.
 //
 // It reads nothing itself: the window reads the directory once and gives it
 // the files. A directory that could not be read shows no files, and
@@ -35,6 +37,10 @@ public:
     void select(int index);
     QString selectedFileName() const; // empty without a selection
 
+    // Lays the rows out, then hands back what the reading of a big
+    // directory left freed.
+    void doItemsLayout() override;
+
 signals:
     void unreadable(const QString& path, const QString& reason);
 
@@ -42,6 +48,7 @@ private:
     QStringListModel* model_ = nullptr;
     ReadingOrder order_;
     QString path_;
+    bool freedToReturn_ = false; // a big directory shown, not laid out yet
 };
 
 } // namespace quillet

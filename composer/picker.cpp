@@ -45,9 +45,9 @@ PickerStep Picker::showRoot()
 
 PickerStep Picker::prepare(const QString& start)
 {
-    prepared_ = true;
     PickerStep step;
     readVolumes(step);
+    prepared_ = true;
     showPath(start, step);
     return finished(std::move(step));
 }
@@ -87,10 +87,17 @@ PickerStep Picker::finished(PickerStep step) const
 
 void Picker::readVolumes(PickerStep& step)
 {
-    volumes_ = mounted_.mountPoints();
-    if (!volumes_.contains(rootVolume)) {
-        volumes_.prepend(rootVolume);
+    QStringList now = mounted_.mountPoints();
+    if (!now.contains(rootVolume)) {
+        now.prepend(rootVolume);
     }
+    // Most changes of the mount table are of mounts the drive list leaves
+    // out (the session's own below /run, a container's): the list, its
+    // choice and its drawing stay as they are then.
+    if (prepared_ && now == volumes_) {
+        return;
+    }
+    volumes_ = std::move(now);
     step.volumes = volumes_;
 }
 

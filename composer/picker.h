@@ -8,9 +8,9 @@
 // The window tells the picker what happened: it was shown, the mount table
 // changed, a drive was chosen, a directory opened, the job was cleared. Each
 // step answers with what to show and what to tell the user, and the window
-// shows it in this order: the volumes when read again (the root volume
-// first when the mount table lacks it), the notices, the chosen drive, then
-// the directory, read once for both of its lists.
+// shows it in this order: the volumes when read again and not the same as
+// shown (the root volume first when the mount table lacks it), the notices,
+// the chosen drive, then the directory, read once for both of its lists.
 //
 // A volume is shown at its root when it is ready; otherwise the picker says
 // why and falls back to the root volume "/", and with that unreadable too it
@@ -48,7 +48,7 @@ struct PickerNotice {
 
 // What one step leaves for the window to show, whole in itself.
 struct PickerStep {
-    std::optional<QStringList> volumes; // read again: the drive list is filled anew
+    std::optional<QStringList> volumes; // read again and changed: the drive list is filled anew
     QList<PickerNotice> notices;        // each in a box of its own
     QString volume;                     // the drive chosen, where the directory's ancestors start
     // Whether both lists show `directory` anew, by its bytes (empty: no
@@ -72,7 +72,7 @@ public:
     // read again, as a disk may have come or gone since.
     PickerStep enter(const QString& start);
     // The mount table changed; a chosen volume that has gone is told as not
-    // ready.
+    // ready. When the volumes listed are the same, the step shows nothing.
     PickerStep volumesChanged();
     PickerStep chooseVolume(const QString& volume);
     // A directory of the directory list, by its bytes, on the chosen volume.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,17 +126,28 @@ QList<Subdirectory> subdirectoriesOf(const NameBuffer& buffer)
     return subdirectories;
 }
 
+// A name NUL-ended in the buffer, decoded as QFile::decodeName does. ASCII
+// reads the same in every encoding Qt decodes file names in, and widening it
+// costs a fraction of the general decoder, which most names never need.
+QString decoded(std::string_view name)
+{
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    return ascii ? QString::fromLatin1(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())))
+                 : QFile::decodeName(name.data());
+}
+
 QStringList filesOf(const NameBuffer& buffer, bool sorted)
 {
     QStringList files;
     files.reserve(static_cast<qsizetype>(buffer.spans.size()));
     if (sorted) {
         for (const std::string_view name : buffer.sorted()) {
-            files.append(QFile::decodeName(name.data())); // NUL-ended in the buffer
+            files.append(decoded(name));
         }
     } else {
-        for (const auto& span : buffer.spans) {
-            files.append(QFile::decodeName(buffer.bytes.data() + span.first)); // NUL-ended in the buffer
+        for (const auto& [offset, length] : buffer.spans) {
+            files.append(decoded(std::string_view(buffer.bytes.data() + offset, length)));
         }
     }
     return files;
@@ -168,6 +180,13 @@ DirectoryContents readDirectory(const QByteArray& directory)
 }
 
 QStringList listFiles(const QString& directory) { return listFiles(QFile::encodeName(directory)); }
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
 
 QByteArray childPath(const QByteArray& directory, const QByteArray& name)
 {

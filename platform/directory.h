@@ -47,6 +47,12 @@ struct DirectoryContents {
 };
 DirectoryContents readDirectory(const QByteArray& directory);
 
+// Hands the memory that reading and sorting a big directory built and freed
+// again back to the system. The allocator keeps freed memory for later
+// allocations, and from a big directory that is several times what its
+// names need; nothing later asks for that much again.
+void returnFreedMemory();
+
 // `directory` and `name` joined by one slash, as bytes: "/" and "a" give "/a".
 QByteArray childPath(const QByteArray& directory, const QByteArray& name);
 

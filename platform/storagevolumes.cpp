@@ -3,9 +3,11 @@
 
 #include "platform/directory.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStorageInfo>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -20,9 +22,18 @@ namespace {
 
 const QString rootMountPoint = QStringLiteral("/");
 
-// The mount table of this process's mount namespace. Kept open, it is also
-// how the kernel tells of a change: poll() reports a priority event on it.
-constexpr const char* mountTablePath = "/proc/self/mountinfo";
+// A burst of changes (a stick with several partitions, the network shares
+// of a session mounted at log-in, a container starting) is read once: each
+// notice starts a quiet period anew, and the table is read when it has passed,
+// or at the latest a quarter of a second after the burst's first notice, so
+// a stream of changes cannot keep the list from ever following. 30 ms is
+// well below what a person plugging a stick notices (the stick itself takes
+// a second or more to be mounted) and longer than the gaps between the
+// mounts of one burst.
+constexpr qint64 quietMs = 30;
+constexpr qint64 latestMs = 250;
+// What is left of a quiet period when it ends early enough to start again.
+constexpr qint64 worthWaitingMs = 2;
 
 // File systems that the kernel makes up from its own state; none holds files
 // of the user's.
@@ -83,10 +94,10 @@ QByteArray unescaped(QByteArrayView field)
 }
 
 // The whole of a file that does not tell its size, as the files below /proc.
-QByteArray readAll(const char* path)
+QByteArray readAll(const QByteArray& path)
 {
     QByteArray contents;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return contents;
     }
@@ -174,49 +185,78 @@ Readiness readinessForError(int error)
 struct StorageVolumes::Watch {
     QFile table;
     std::unique_ptr<QSocketNotifier> notifier;
+    QTimer burst;               // runs while notices wait to be told as one
+    QElapsedTimer burstStarted; // since the first notice of the burst
+    QElapsedTimer lastNotice;
     std::function<void()> changed;
-    bool calling = false; // inside `changed`, which may stop the watch
 };
 
-StorageVolumes::StorageVolumes() = default;
+StorageVolumes::StorageVolumes(QString mountTable)
+    : mountTable_(QFile::encodeName(mountTable))
+{
+}
 
 StorageVolumes::~StorageVolumes() = default;
 
-QStringList StorageVolumes::mountPoints() { return driveMountPoints(parseMountInfo(readAll(mountTablePath))); }
+QStringList StorageVolumes::mountPoints() { return driveMountPoints(parseMountInfo(readAll(mountTable_))); }
 
 void StorageVolumes::watch(std::function<void()> changed)
 {
     if (watch_) {
+        // A watch that stops stays open for the next: stopping may come
+        // from inside its own call, where nothing of it may be deleted.
         watch_->changed = std::move(changed);
         watch_->notifier->setEnabled(bool(watch_->changed));
-        // The notifier cannot be deleted while it calls; it goes when the
-        // call returns.
-        if (!watch_->changed && !watch_->calling) {
-            watch_.reset();
+        if (!watch_->changed) {
+            watch_->burst.stop(); // what waited is no one's now
         }
         return;
     }
     if (!changed) {
         return;
     }
+    // Kept open, the table is also how the kernel tells of a change: poll()
+    // reports a priority event on it. A regular file (a made-up table) never
+    // does; tableChanged() tells of its changes.
     auto started = std::make_unique<Watch>();
-    started->table.setFileName(QFile::decodeName(mountTablePath));
+    started->table.setFileName(QFile::decodeName(mountTable_));
     if (!started->table.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return; // no /proc here: the list is read afresh each time instead
     }
     started->changed = std::move(changed);
     started->notifier = std::make_unique<QSocketNotifier>(started->table.handle(), QSocketNotifier::Exception);
-    QObject::connect(started->notifier.get(), &QSocketNotifier::activated, started->notifier.get(), [this] {
+    QObject::connect(started->notifier.get(), &QSocketNotifier::activated, started->notifier.get(),
+                     [this] { tableChanged(); });
+    started->burst.setSingleShot(true);
+    QObject::connect(&started->burst, &QTimer::timeout, &started->burst, [this] {
+        // Notices well after the first move the end of the quiet period on,
+        // up to the burst's latest; those of the burst's first moments do
+        // not, or every burst would wake the thread twice.
+        const qint64 quietLeft = quietMs - watch_->lastNotice.elapsed();
+        const qint64 latestLeft = latestMs - watch_->burstStarted.elapsed();
+        if (quietLeft > worthWaitingMs && latestLeft > 0) {
+            watch_->burst.start(static_cast<int>(std::min(quietLeft, latestLeft)));
+            return;
+        }
         // A copy is called: the call may replace the function.
         const std::function<void()> call = watch_->changed;
-        watch_->calling = true;
         call();
-        watch_->calling = false;
-        if (!watch_->changed) {
-            watch_.reset();
-        }
     });
     watch_ = std::move(started);
+}
+
+void StorageVolumes::tableChanged()
+{
+    if (!watch_ || !watch_->changed) {
+        return;
+    }
+    // A notice only notes its time: a burst costs about one reading of the
+    // table, however many notices it brings.
+    watch_->lastNotice.start();
+    if (!watch_->burst.isActive()) {
+        watch_->burstStarted.start();
+        watch_->burst.start(static_cast<int>(quietMs));
+    }
 }
 
 Readiness StorageVolumes::probe(const QString& mountPoint)

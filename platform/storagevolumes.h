@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -27,17 +28,26 @@ namespace quillet {
 // device that is not there from one that refuses us.
 class StorageVolumes final : public Volumes {
 public:
-    StorageVolumes();
+    // The mount table of this process's mount namespace, unless another
+    // file in its form is given (a made-up table of a test or a benchmark).
+    explicit StorageVolumes(QString mountTable = QStringLiteral("/proc/self/mountinfo"));
     ~StorageVolumes() override;
 
     QStringList mountPoints() override;
     Readiness probe(const QString& mountPoint) override;
 
     // Nothing is polled: the mount table wakes this thread's event loop.
+    // Changes that come close together are told once, a little after the
+    // last of them (see the .cpp for how long).
     void watch(std::function<void()> changed) override;
+    // The kernel's notice that the table changed, as the watch takes it:
+    // the next step of a burst. Called directly for a made-up table, whose
+    // file the kernel tells nothing of.
+    void tableChanged();
 
 private:
     struct Watch;
+    QByteArray mountTable_;
     std::unique_ptr<Watch> watch_;
 };
 

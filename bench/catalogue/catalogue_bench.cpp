@@ -20,6 +20,7 @@
 // rounds; a ratio is the median of each keystroke's against SQLite's time
 // for the same text in the same round.
 
+#include "bench/common/benchwindow.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
 #include "catalogue/labelstore.h"
@@ -27,7 +28,6 @@
 #include "catalogue/sqlitecatalogue.h"
 #include "composer/mainwindow.h"
 #include "composer/printedlabels.h"
-#include "tests/support/fakes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,10 +47,12 @@
 
 namespace {
 
+using quillet::bench::againstGoal;
 using quillet::bench::median;
 using quillet::bench::milliseconds;
 using quillet::bench::PaintWatch;
 using quillet::bench::percentile;
+using quillet::bench::ratioAgainstGoal;
 using quillet::bench::ratios;
 using quillet::bench::runUntilPainted;
 
@@ -157,14 +159,11 @@ private:
 };
 
 // A window Main over the tests' fakes and `catalogue`, shown and painted.
-struct Window {
-    explicit Window(quillet::Catalogue& catalogue)
-        : main(quillet::Platform{boxes, printer, volumes, agreed, sheet, printerInfo, printerOffsets, printerChoice,
-                                 QString(), catalogue})
+struct Window : quillet::bench::BenchWindow {
+    explicit Window(quillet::Catalogue& over)
+        : BenchWindow(QString(), &over)
     {
-        PaintWatch painted(&main);
-        main.show();
-        runUntilPainted(painted);
+        showAndPaint();
     }
 
     // Labels > Printed Labels..., until its list has painted; the window.
@@ -178,24 +177,7 @@ struct Window {
         });
         return labels;
     }
-
-    quillet::testing::FakeBoxes boxes;
-    quillet::testing::FakePrinter printer;
-    quillet::testing::FakeVolumes volumes;
-    quillet::testing::FakeFirstStart agreed{true};
-    quillet::testing::FakeSheetStore sheet;
-    quillet::testing::FakePrinterInfo printerInfo;
-    quillet::testing::FakePrinterOffsets printerOffsets;
-    quillet::testing::FakePrinterChoice printerChoice;
-    quillet::Main main;
 };
-
-std::string verdict(double value, double goal)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "<=%.*f %s", goal < 2 ? 2 : 0, goal, value <= goal ? "met" : "MISSED");
-    return text;
-}
 
 } // namespace
 
@@ -295,12 +277,14 @@ int main(int argc, char** argv)
                 median(ratios(opens, openFloors)));
     std::printf("%-36s %9.2f\n", "opens, the catalogue's first use", median(firstUses));
     std::printf("%-36s %9.2f %9.2f %7.1fx  %s\n", "a keystroke, to the list drawn", median(keys), median(keyFloors),
-                median(ratios(keys, keyFloors)), verdict(median(keys), keystrokeGoalMs).c_str());
+                median(ratios(keys, keyFloors)), againstGoal(median(keys), keystrokeGoalMs, "ms").c_str());
     std::printf("%-36s %9.2f %9.2f %8s  %s\n", "a keystroke, p90", percentile(keys, 0.9), percentile(keyFloors, 0.9),
-                "", verdict(percentile(keys, 0.9), keystrokeGoalMs).c_str());
+                "", againstGoal(percentile(keys, 0.9), keystrokeGoalMs, "ms").c_str());
     std::printf("%-36s %9.2f %9s %8s  %s\n", "a keystroke, the slowest", slowest, "", "",
-                verdict(slowest, keystrokeGoalMs).c_str());
+                againstGoal(slowest, keystrokeGoalMs, "ms").c_str());
     std::printf("%-36s %9.2f %9.2f %7.2fx  %s\n", "its search in the catalogue", median(searches), median(keyFloors),
-                searchRatio, verdict(searchRatio, ratioGoal).c_str());
+                searchRatio, ratioAgainstGoal(searchRatio, ratioGoal).c_str());
+    std::printf("\nPrinted Labels search, %d labels: %s, %zu keystrokes\n", labelCount,
+                ratioAgainstGoal(searchRatio, ratioGoal).c_str(), searches.size());
     return 0;
 }

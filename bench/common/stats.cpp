@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 namespace quillet::bench {
 
@@ -35,6 +36,21 @@ std::vector<double> ratios(const std::vector<double>& numerators, const std::vec
         result.push_back(numerators[i] / denominators[i]);
     }
     return result;
+}
+
+std::string ratioAgainstGoal(double ratio, double goal)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "ratio %.2f (goal <= %.2f: %s)", ratio, goal, ratio <= goal ? "met" : "missed");
+    return text;
+}
+
+std::string againstGoal(double value, double goal, const std::string& unit)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f %s (goal <= %g %s: %s)", value, unit.c_str(), goal, unit.c_str(),
+                  value <= goal ? "met" : "missed");
+    return text;
 }
 
 } // namespace quillet::bench

@@ -6,6 +6,7 @@
 // programs are compared by the median of the ratios of rounds run in pairs,
 // never by one run of each.
 
+#include <string>
 #include <vector>
 
 namespace quillet::bench {
@@ -20,5 +21,11 @@ double percentile(std::vector<double> values, double fraction);
 // numerators[i] / denominators[i] for every pair of rounds; the shorter
 // list decides how many.
 std::vector<double> ratios(const std::vector<double>& numerators, const std::vector<double>& denominators);
+
+// How every benchmark states a figure against its goal, the figure at most
+// the goal: "ratio 1.12 (goal <= 1.20: met)"; with a unit, such as "ms",
+// "4.9 ms (goal <= 20 ms: met)".
+std::string ratioAgainstGoal(double ratio, double goal);
+std::string againstGoal(double value, double goal, const std::string& unit);
 
 } // namespace quillet::bench

@@ -14,6 +14,10 @@
 //              untimed, and closes it afterwards
 // Each figure is the median of several rounds; the order of the turns
 // rotates from round to round, so none always runs first on a warm cache.
+// window/floor is the median of each round's ratio (goal 1.2 at 100,000
+// files); at 1,000 files the window's time beyond the floor, the median of
+// each round's difference, is the fixed cost of showing the picker (its
+// lists, the volumes, one paint; goal 5 ms).
 //
 // Memory, in the window's turn, is what the press adds by the time the list
 // is drawn: the bytes malloc holds in use (live heap, mallinfo2) and the
@@ -23,13 +27,12 @@
 // characters and terminating zero (2 bytes each), the string's 16-byte
 // header and the 24-byte QString in the list; malloc's rounding not counted.
 
+#include "bench/common/benchwindow.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/procfs.h"
 #include "bench/common/stats.h"
 #include "composer/filelist.h"
-#include "composer/mainwindow.h"
 #include "platform/directory.h"
-#include "tests/support/fakes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -53,13 +56,18 @@
 
 namespace {
 
+using quillet::bench::againstGoal;
 using quillet::bench::median;
 using quillet::bench::milliseconds;
 using quillet::bench::PaintWatch;
+using quillet::bench::ratioAgainstGoal;
+using quillet::bench::ratios;
 using quillet::bench::runUntilPainted;
 
 constexpr int goalSize = 100000;
-constexpr double timeGoal = 1.3;   // window / floor
+constexpr int fixedCostSize = 1000; // where the window's figure is the cost of showing the picker
+constexpr double timeGoal = 1.2;    // window / floor
+constexpr double fixedCostGoalMs = 5;
 constexpr double memoryGoal = 1.5; // growth / what the names need
 
 // Names like "Kq3vTz_report-0412.txt": mixed case, digits and a few
@@ -155,57 +163,31 @@ struct WindowRound {
 // "Select Files" until the file list has painted.
 WindowRound windowRound(const QString& directory)
 {
-    // The tests' fakes: the root volume alone, always ready; the disclaimer
-    // agreed; nothing printed. A box is a fault of the run (the directory was
-    // not shown), reported from what the boxes were asked to show.
-    quillet::testing::FakeBoxes boxes;
-    quillet::testing::FakePrinter printer;
-    quillet::testing::FakeVolumes volumes;
-    quillet::testing::FakeFirstStart agreed{true};
-    quillet::testing::FakeSheetStore sheet;
-    quillet::testing::FakePrinterInfo printerInfo;
-    quillet::testing::FakePrinterOffsets printerOffsets;
-    quillet::testing::FakePrinterChoice printerChoice;
-    quillet::testing::FakeCatalogue catalogue;
-    auto window = std::make_unique<quillet::Main>(quillet::Platform{
-        boxes, printer, volumes, agreed, sheet, printerInfo, printerOffsets, printerChoice, directory, catalogue});
-    PaintWatch windowPainted(window.get());
-    window->show();
+    auto window = std::make_unique<quillet::bench::BenchWindow>(directory);
     WindowRound round;
-    if (!runUntilPainted(windowPainted)) {
+    if (!window->showAndPaint()) {
         round.messages.append(QStringLiteral("the window was never painted"));
         return round;
     }
     settle();
-    PaintWatch listPainted(window->listfile->viewport());
+    quillet::Main& main = window->main;
+    PaintWatch listPainted(main.listfile->viewport());
 
     giveBackFreeMemory();
     const double heapBefore = liveHeapKiB();
     const double residentBefore = quillet::bench::statusKiB(0, "VmRSS");
     bool painted = false;
     round.ms = milliseconds([&] {
-        QTest::mouseClick(window->cmdselfile, Qt::LeftButton);
+        QTest::mouseClick(main.cmdselfile, Qt::LeftButton);
         painted = runUntilPainted(listPainted);
     });
     round.heapKiB = liveHeapKiB() - heapBefore;
     round.residentKiB = quillet::bench::statusKiB(0, "VmRSS") - residentBefore;
-    round.shown = painted ? window->listfile->count() : -1;
-    for (const quillet::testing::ShownBox& box : std::as_const(boxes.shown)) {
-        round.messages.append(box.text);
-    }
+    round.shown = painted ? main.listfile->count() : -1;
+    round.messages = window->messages();
     window.reset();
     settle();
     return round;
-}
-
-std::string verdict(int count, double ratio, double goal)
-{
-    if (count != goalSize) {
-        return {};
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "<=%.2f %s", goal, ratio <= goal ? "met" : "MISSED");
-    return text;
 }
 
 } // namespace
@@ -289,23 +271,32 @@ int main(int argc, char** argv)
                 }
             }
         }
-        const double floor = median(times[0]);
-        const double shown = median(times[2]);
-        std::printf("%9d %10.2f %10.2f %10.2f %12.2fx  %s\n", count, floor, median(times[1]), shown, shown / floor,
-                    verdict(count, shown / floor, timeGoal).c_str());
+        // Each round's window against the same round's floor.
+        const double ratio = median(ratios(times[2], times[0]));
+        std::vector<double> beyondFloor;
+        for (std::size_t i = 0; i < times[2].size(); ++i) {
+            beyondFloor.push_back(times[2][i] - times[0][i]);
+        }
+        const std::string goal = count == goalSize ? ratioAgainstGoal(ratio, timeGoal)
+                                 : count == fixedCostSize
+                                     ? "fixed cost " + againstGoal(median(beyondFloor), fixedCostGoalMs, "ms")
+                                     : std::string();
+        std::printf("%9d %10.2f %10.2f %10.2f %12.2fx  %s\n", count, median(times[0]), median(times[1]),
+                    median(times[2]), ratio, goal.c_str());
         memory.push_back({count, needKiB, median(heapGrowth), median(residentGrowth)});
     }
 
     std::printf("\nMemory the press adds by the time the list is drawn (median KiB), against what the names\n"
                 "need as QStrings in a list: 2 bytes a character and terminator, 16 header and 24 QString\n");
     std::printf("%9s %10s %10s %10s %10s %14s  %s\n", "files", "names", "heap", "heap/names", "resident",
-                "resident/names", "goal (heap, resident)");
+                "resident/names", "goal");
     for (const MemoryRow& row : memory) {
         const double heapRatio = row.heapKiB / row.needKiB;
         const double residentRatio = row.residentKiB / row.needKiB;
-        const std::string goal = row.count == goalSize ? verdict(row.count, heapRatio, memoryGoal) + ", "
-                                                             + verdict(row.count, residentRatio, memoryGoal)
-                                                       : std::string();
+        const std::string goal = row.count == goalSize
+                                     ? "heap " + ratioAgainstGoal(heapRatio, memoryGoal) + ", resident "
+                                           + ratioAgainstGoal(residentRatio, memoryGoal)
+                                     : std::string();
         std::printf("%9d %10.0f %10.0f %9.2fx %10.0f %13.2fx  %s\n", row.count, row.needKiB, row.heapKiB, heapRatio,
                     row.residentKiB, residentRatio, goal.c_str());
     }

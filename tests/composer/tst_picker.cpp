@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace quillet;
@@ -277,6 +278,20 @@ void PickerTest::drivesFollowTheMountTable()
     QCOMPARE(fixture.boxes.shown.first().text, QStringLiteral("Drive /media/stick is not ready insert disk"));
     QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
     QCOMPARE(window.drivedir->path(), QStringLiteral("/"));
+
+    // A change of mounts the list leaves out: the list is not refilled and
+    // keeps its choice, and the directory is not read again.
+    window.drive->setCurrentIndex(window.drive->findText(QStringLiteral("/media/floppy")));
+    QSignalSpy inserted(window.drive->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(window.drive->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(window.drive->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy chosen(window.drive, &QComboBox::currentIndexChanged);
+    fixture.boxes.shown.clear();
+    fixture.volumes.remount({QStringLiteral("/"), QStringLiteral("/media/floppy")});
+    QCOMPARE(inserted.count() + removed.count() + reset.count() + chosen.count(), 0);
+    QCOMPARE(window.drive->currentText(), QStringLiteral("/media/floppy"));
+    QCOMPARE(window.drivedir->path(), QStringLiteral("/media/floppy"));
+    QVERIFY(fixture.boxes.shown.isEmpty());
 }
 
 void PickerTest::unreadableDirectoryIsToldOnce()

@@ -49,6 +49,7 @@ private slots:
     void choosingAVolumeFallsBackToTheRoot();
     void mountTableChanges_data();
     void mountTableChanges();
+    void mountTableChangeOutsideTheListShowsNothing();
     void openingADirectoryReadsItOnceByItsBytes();
     void clearShowsTheRootReadOnceEachTime();
     void addIsRefused_data();
@@ -224,6 +225,33 @@ void PickerNavigationTest::mountTableChanges()
     QCOMPARE(step.volume, volume);
     QCOMPARE(navigation.directories.reads, reads);
     QCOMPARE(step.directoryShown, !notices.isEmpty());
+}
+
+void PickerNavigationTest::mountTableChangeOutsideTheListShowsNothing()
+{
+    Navigation navigation({QStringLiteral("/media/stick")});
+    navigation.picker.enter(QStringLiteral("/media/stick/docs"));
+    navigation.directories.reads.clear();
+
+    // The same volumes, "/" again added by the picker: nothing to refill.
+    PickerStep step = navigation.picker.volumesChanged();
+    QVERIFY(!step.volumes);
+    QVERIFY(!step.directoryShown);
+    QVERIFY(step.notices.isEmpty());
+    QCOMPARE(step.volume, QStringLiteral("/media/stick"));
+
+    // Shown again after Done, unchanged: the same.
+    step = navigation.picker.enter(QStringLiteral("/elsewhere"));
+    QVERIFY(!step.volumes);
+    QVERIFY(!step.directoryShown);
+    QVERIFY(navigation.directories.reads.isEmpty());
+    QVERIFY(navigation.volumes.probed.isEmpty());
+
+    // A change after one that showed nothing is still seen.
+    navigation.volumes.volumes.append(floppy);
+    step = navigation.picker.volumesChanged();
+    QVERIFY(step.volumes);
+    QCOMPARE(step.volumes.value(), (QStringList{QStringLiteral("/"), QStringLiteral("/media/stick"), floppy}));
 }
 
 void PickerNavigationTest::openingADirectoryReadsItOnceByItsBytes()

@@ -3,7 +3,10 @@
 #include "tests/support/pickerdirectory.h"
 #include "tests/support/warnings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <sched.h>
 #include <sys/mount.h>
@@ -35,6 +38,7 @@ private slots:
     void mountInfoLinesGiveMountPointAndType_data();
     void mountInfoLinesGiveMountPointAndType();
     void watchSeesAMountComeAndGo();
+    void burstOfChangesIsToldOnce();
     void listsTheMachinesVolumes();
     void probesRealDirectories();
 };
@@ -205,6 +209,55 @@ void TestVolumes::watchSeesAMountComeAndGo()
     QCOMPARE(::umount(encoded.constData()), 0);
     QTRY_VERIFY(witnessed > 1);
     QCOMPARE(changes, 1);
+}
+
+// Over a made-up table, whose changes are told by hand as the kernel's
+// notices would be. A witness watching the same table, told after the rest,
+// is called after anything the burst could still have set off.
+void TestVolumes::burstOfChangesIsToldOnce()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mountinfo"));
+    QFile table(path);
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                "30 22 8:17 / /media/stick rw,nosuid shared:7 - vfat /dev/sdb1 rw\n");
+    table.close();
+    StorageVolumes volumes(path);
+    QCOMPARE(volumes.mountPoints(), (QStringList{QStringLiteral("/"), QStringLiteral("/media/stick")}));
+
+    int changes = 0;
+    volumes.watch([&changes] { ++changes; });
+    StorageVolumes witness(path);
+    int witnessed = 0;
+    witness.watch([&witnessed] { ++witnessed; });
+    const auto afterTheBurst = [&] {
+        const int before = witnessed;
+        witness.tableChanged();
+        return QTest::qWaitFor([&] { return witnessed > before; });
+    };
+
+    for (int i = 0; i < 100; ++i) {
+        volumes.tableChanged();
+    }
+    QCOMPARE(changes, 0); // told once the burst is over, never from inside a notice
+    QTRY_COMPARE(changes, 1);
+    QVERIFY(afterTheBurst());
+    QCOMPARE(changes, 1);
+
+    // A burst waiting when the watch stops is no one's.
+    volumes.tableChanged();
+    volumes.watch({});
+    QVERIFY(afterTheBurst());
+    QCOMPARE(changes, 1);
+
+    // A stream of notices closer together than the burst's quiet period is
+    // still told while it goes on.
+    volumes.watch([&changes] { ++changes; });
+    QTimer stream;
+    QObject::connect(&stream, &QTimer::timeout, &stream, [&volumes] { volumes.tableChanged(); });
+    stream.start(5);
+    QTRY_VERIFY(changes > 1);
 }
 
 void TestVolumes::listsTheMachinesVolumes()
