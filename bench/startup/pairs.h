@@ -14,6 +14,8 @@
 // Programs compared are run in turns, the order swapped on every pair, after
 // two warm-up runs each that are not counted; figures are medians over the
 // pairs, and the goal is judged on the median of the pairs' ratios.
+// Instructions (instructions.h) are counted the same way, in fewer pairs,
+// since callgrind's counts hardly vary from run to run.
 
 #include "bench/startup/xwatch.h"
 
