@@ -6,8 +6,11 @@
 #   bench/run-benchmarks.sh build-release [runs]
 #
 # Start-up, memory and launcher run on a private Xvfb (a free display chosen
-# by the server itself) with no window manager, and then offscreen; the print,
-# file-list, catalogue and mount-table benchmarks run offscreen. Machines are shared and
+# by the server itself) with no window manager, and then offscreen; where
+# valgrind is installed, the instructions main and the reference run until
+# their event loops are idle are counted under callgrind as well. The print,
+# file-list, catalogue, Preview and mount-table benchmarks run offscreen.
+# Machines are shared and
 # noisy, so programs compared are run in turns and the figures are medians of
 # pairs.
 set -euo pipefail

@@ -7,11 +7,16 @@
 #include "text/text.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace quillet {
 
@@ -36,21 +41,71 @@ int fileError(const QString& program)
     return 0;
 }
 
+enum class SpawnStep { enterDirectory, execute };
+
+struct SpawnResult {
+    int error = 0; // errno, 0 once main runs
+    SpawnStep step = SpawnStep::execute;
+};
+
+// Starts `program` with no arguments in `directory`, in a session of its own
+// and with every signal at its default action and none blocked, as a
+// program started from a desktop would be. posix_spawn() runs the child on
+// a copy of nothing but the stack (vfork semantics), where fork() would copy
+// the page tables of a whole Qt process before the exec threw them away; no
+// shell is involved, so the path and the directory need no escaping.
+//
+// The child is not waited for: the launcher ends at once, and main is then
+// the init process's (or a subreaper's) to collect.
+SpawnResult spawnDetached(const QString& program, const QString& directory)
+{
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray folder = QFile::encodeName(directory);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    char* const argv[] = {const_cast<char*>(path.constData()), nullptr};
+    pid_t pid = 0;
+    SpawnResult result;
+    result.error = posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    // posix_spawn() gives one errno for the change of directory and the exec
+    // alike; a directory that cannot be entered tells which it was.
+    if (result.error != 0 && ::access(folder.constData(), X_OK) != 0) {
+        result.step = SpawnStep::enterDirectory;
+    }
+    return result;
+}
+
+// The account QProcess gives of the same failure, word for word, so that the
+// message reads as it always has.
+QString spawnErrorString(const SpawnResult& result)
+{
+    const QString call =
+        result.step == SpawnStep::enterDirectory ? QStringLiteral("chdir: ") : QStringLiteral("execv: ");
+    return call + qt_error_string(result.error);
+}
+
 } // namespace
 
 StartOutcome startMain(const QString& directory)
 {
     const QString program = QDir(directory).filePath(QStringLiteral("main"));
-    // No shell is involved: the path and the directory are handed over as they
-    // are, so spaces and quotes in them need no escaping.
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({});
-    process.setWorkingDirectory(directory);
-    if (process.startDetached()) {
+    const SpawnResult spawned = spawnDetached(program, directory);
+    if (spawned.error == 0) {
         return {true, program, 0, {}};
     }
-    return {false, program, fileError(program), process.errorString()};
+    return {false, program, fileError(program), spawnErrorString(spawned)};
 }
 
 QString startFailureMessage(const StartOutcome& outcome)

@@ -23,7 +23,7 @@ struct StartOutcome {
     bool started = false;
     QString program;      // the path that was started
     int fileError = 0;    // when not started: the errno that the file at that path shows, or 0
-    QString processError; // when not started: QProcess's account
+    QString processError; // when not started: the failing call and its reason, as QProcess words them
 };
 
 // Starts `directory`/main detached, with `directory` as its working directory

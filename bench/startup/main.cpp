@@ -23,7 +23,8 @@ using quillet::startup::Options;
 [[noreturn]] void usage()
 {
     std::fprintf(stderr, "usage: startup-bench --main PATH --reference PATH [--launcher PATH] [--workdir DIR]\n"
-                         "                     [--runs N] [--only x11|offscreen|launcher] [--verbose]\n"
+                         "                     [--runs N] [--only x11|offscreen|launcher|instructions]\n"
+                         "                     [--instruction-runs N] [--verbose]\n"
                          "                     [--main-title TITLE] [--reference-title TITLE]\n"
                          "Runs the programs in DIR (default: main's folder); X11 runs use $DISPLAY and find\n"
                          "each program's window by its title (default: Quillet and Reference).\n");
@@ -56,6 +57,8 @@ Options parse(int argc, char* argv[])
             options.referenceTitle = value();
         } else if (argument == "--runs") {
             options.runs = std::max(1, std::atoi(value().c_str()));
+        } else if (argument == "--instruction-runs") {
+            options.instructionRuns = std::max(1, std::atoi(value().c_str()));
         } else if (argument == "--only") {
             only = value();
         } else if (argument == "--verbose") {
@@ -74,6 +77,7 @@ Options parse(int argc, char* argv[])
         options.x11 = only == "x11";
         options.offscreen = only == "offscreen";
         options.launch = only == "launcher";
+        options.instructions = only == "instructions";
     }
     if (options.launcher.empty()) {
         options.launch = false;

@@ -3,10 +3,12 @@
 
 #include "bench/common/procfs.h"
 #include "bench/common/stats.h"
+#include "bench/startup/instructions.h"
 #include "bench/startup/procsample.h"
 #include "bench/startup/spawn.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
 #include <unistd.h>
@@ -24,6 +26,15 @@ constexpr int warmUpRuns = 2;
 constexpr auto windowDeadline = std::chrono::seconds(20);
 // The launcher waits one tick before it starts main.
 constexpr auto launcherTick = Milliseconds(100);
+// How much longer than the reference main may take to its first paint on
+// X11, and offscreen, and how much more memory it may hold.
+constexpr double x11Goal = 1.05;
+constexpr double offscreenGoal = 1.10;
+constexpr double memoryGoal = 1.10;
+// main may run this many times the reference's instructions.
+constexpr double instructionGoal = 1.05;
+// Quillstart may add this much to main's own start and the tick.
+constexpr double launcherExcessGoalMs = 10;
 
 void row(const std::string& name, const std::string& unit, double mainValue, double referenceValue,
          const std::string& ratio, const std::string& goal, const std::string& verdict)
@@ -40,6 +51,8 @@ std::string fixed(double value, int decimals)
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
+
+std::string atMost(double goal, int decimals) { return "<=" + fixed(goal, decimals); }
 
 std::vector<double> field(const std::vector<Sample>& samples, double Sample::*member)
 {
@@ -81,17 +94,20 @@ void Bench::run()
         screen_.emplace();
     }
     if (options_.x11) {
-        pairs("start-up to first paint, X11", "ms", [this](bool isMain) {
+        pairs("start-up to first paint, X11", "ms", x11Goal, [this](bool isMain) {
             return paintRun(isMain ? options_.mainProgram : options_.reference,
                             isMain ? options_.mainTitle : options_.referenceTitle, "xcb");
         });
     }
     if (options_.offscreen) {
-        pairs("start-up to idle event loop, offscreen", "ms",
+        pairs("start-up to idle event loop, offscreen", "ms", offscreenGoal,
               [this](bool isMain) { return idleRun(isMain ? options_.mainProgram : options_.reference); });
     }
     if (options_.launch) {
         launcherPairs();
+    }
+    if (options_.instructions) {
+        instructionPairs();
     }
 }
 
@@ -154,7 +170,8 @@ Sample Bench::idleRun(const std::filesystem::path& program)
     return sample;
 }
 
-void Bench::pairs(const std::string& name, const std::string& unit, const std::function<Sample(bool isMain)>& measure)
+void Bench::pairs(const std::string& name, const std::string& unit, double startupGoal,
+                  const std::function<Sample(bool isMain)>& measure)
 {
     for (int i = 0; i < warmUpRuns; ++i) {
         measure(true);
@@ -182,15 +199,15 @@ void Bench::pairs(const std::string& name, const std::string& unit, const std::f
         row(what, whatUnit, median(mainValues), median(referenceValues), fixed(ratio, 3), goal,
             goal.empty() ? "" : (ratio <= limit ? "met" : "MISSED"));
     };
-    report(name, unit, &Sample::startupMs, "<=1.10", 1.10);
+    report(name, unit, &Sample::startupMs, atMost(startupGoal, 2), startupGoal);
     report("  CPU time by then", "ms", &Sample::cpuMs, "", 0);
-    report("  peak resident memory, window drawn", "KiB", &Sample::peakKiB, "<=1.10", 1.10);
+    report("  peak resident memory, window drawn", "KiB", &Sample::peakKiB, atMost(memoryGoal, 2), memoryGoal);
 }
 
 void Bench::launcherPairs()
 {
     // The launcher's goal is its tick plus main's own start-up plus at most
-    // 30 ms.
+    // launcherExcessGoalMs.
     const auto launched = [this] { return paintRun(options_.launcher, options_.mainTitle, "xcb"); };
     const auto direct = [this] { return paintRun(options_.mainProgram, options_.mainTitle, "xcb"); };
     for (int i = 0; i < warmUpRuns; ++i) {
@@ -217,8 +234,48 @@ void Bench::launcherPairs()
     const double overhead = median(overheads);
     std::printf("%-44s %12s %12s %8s %8s %s\n", "", "Quillstart", "main alone", "excess", "", "");
     row("launcher start to main's window painted", "ms", median(launchedTimes), median(directTimes), fixed(overhead, 1),
-        "<=30", overhead <= 30 ? "met" : "MISSED");
+        atMost(launcherExcessGoalMs, 0), overhead <= launcherExcessGoalMs ? "met" : "MISSED");
     std::printf("  (excess: median over pairs of launcher - main alone - the 100 ms tick, in ms)\n");
+}
+
+} // namespace quillet::startup
+
+namespace quillet::startup {
+
+void Bench::instructionPairs()
+{
+    const std::optional<std::filesystem::path> valgrind = findValgrind();
+    if (!valgrind) {
+        std::printf("instructions to the idle event loop: not counted (no valgrind on PATH)\n");
+        return;
+    }
+    const bool onX11 = std::getenv("DISPLAY") != nullptr;
+    const std::vector<std::string> programEnvironment = environment(onX11 ? "xcb" : "offscreen");
+    const auto count = [&](const std::filesystem::path& program) {
+        const std::optional<double> instructions = instructionsToIdle(
+            *valgrind, program, programEnvironment, options_.workDirectory, log_, temporary_ / "callgrind");
+        if (!instructions) {
+            failRun("callgrind counted no instructions of " + program.string());
+        }
+        return *instructions / 1e6;
+    };
+    std::vector<double> mains;
+    std::vector<double> references;
+    for (int i = 0; i < options_.instructionRuns; ++i) {
+        const bool mainFirst = i % 2 == 0;
+        const double first = count(mainFirst ? options_.mainProgram : options_.reference);
+        const double second = count(mainFirst ? options_.reference : options_.mainProgram);
+        mains.push_back(mainFirst ? first : second);
+        references.push_back(mainFirst ? second : first);
+        if (options_.verbose) {
+            std::fprintf(stderr, "  pair %2d: main %.2f M, reference %.2f M instructions\n", i, mains.back(),
+                         references.back());
+        }
+    }
+    const double ratio = median(ratios(mains, references));
+    row(onX11 ? "instructions to idle, X11, callgrind" : "instructions to idle, offscreen, callgrind", "M",
+        median(mains), median(references), fixed(ratio, 3), atMost(instructionGoal, 2),
+        ratio <= instructionGoal ? "met" : "MISSED");
 }
 
 } // namespace quillet::startup

@@ -14,6 +14,8 @@
 // Programs compared are run in turns, the order swapped on every pair, after
 // two warm-up runs each that are not counted; figures are medians over the
 // pairs, and the goal is judged on the median of the pairs' ratios.
+// Instructions (instructions.h) are counted the same way, in fewer pairs,
+// since callgrind's counts hardly vary from run to run.
 
 #include "bench/startup/xwatch.h"
 
@@ -36,6 +38,8 @@ struct Options {
     bool x11 = true;
     bool offscreen = true;
     bool launch = true;
+    bool instructions = true;
+    int instructionRuns = 3;
     bool verbose = false;
 };
 
@@ -66,10 +70,14 @@ private:
 
     // main and the reference in turns: start-up (wall and CPU) and peak
     // memory, each as medians and the median of paired ratios.
-    void pairs(const std::string& name, const std::string& unit, const std::function<Sample(bool isMain)>& measure);
+    void pairs(const std::string& name, const std::string& unit, double startupGoal,
+               const std::function<Sample(bool isMain)>& measure);
     // Quillstart, from its start to main's window painted, against main
     // started directly.
     void launcherPairs();
+    // main and the reference in turns under callgrind, on the X server when
+    // there is one: instructions from the start to the idle event loop.
+    void instructionPairs();
 
     Options options_;
     std::filesystem::path temporary_;

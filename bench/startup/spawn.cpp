@@ -15,9 +15,14 @@
 namespace quillet::startup {
 
 Process::Process(const std::filesystem::path& program, const std::vector<std::string>& environment,
-                 const std::filesystem::path& directory, const std::filesystem::path& log)
+                 const std::filesystem::path& directory, const std::filesystem::path& log,
+                 const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
     std::vector<char*> envp;
     for (const std::string& entry : environment) {
         envp.push_back(const_cast<char*>(entry.c_str()));
@@ -42,6 +47,15 @@ void Process::stop()
 {
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+}
+
+void Process::terminate()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
         pid_ = 0;
     }

@@ -19,7 +19,8 @@ namespace quillet::startup {
 class Process {
 public:
     Process(const std::filesystem::path& program, const std::vector<std::string>& environment,
-            const std::filesystem::path& directory, const std::filesystem::path& log);
+            const std::filesystem::path& directory, const std::filesystem::path& log,
+            const std::vector<std::string>& arguments = {});
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     ~Process() { stop(); }
@@ -28,6 +29,9 @@ public:
     Clock::time_point start() const { return start_; }
 
     void stop();
+    // Asks the program to end (SIGTERM) and waits for it, so that what it
+    // writes as it ends (a profiler's counts) is written.
+    void terminate();
 
 private:
     pid_t pid_ = 0;

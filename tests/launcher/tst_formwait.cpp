@@ -117,21 +117,30 @@ void FormWaitTest::mainNotStarted_data()
 {
     QTest::addColumn<QString>("setUp"); // what stands at <directory>/main
     QTest::addColumn<QString>("reason");
+    // The failing call and the system's reason, worded as QProcess words them.
+    QTest::addColumn<QString>("account");
 
-    QTest::newRow("no main at all") << QString() << qt_error_string(ENOENT);
-    QTest::newRow("main not executable") << QStringLiteral("file") << qt_error_string(EACCES);
-    QTest::newRow("main is a directory") << QStringLiteral("directory") << qt_error_string(EISDIR);
+    const QString cannotExecute = QStringLiteral("execv: ") + qt_error_string(EACCES);
+    QTest::newRow("no main at all") << QString() << qt_error_string(ENOENT)
+                                    << QStringLiteral("execv: ") + qt_error_string(ENOENT);
+    QTest::newRow("main not executable") << QStringLiteral("file") << qt_error_string(EACCES) << cannotExecute;
+    QTest::newRow("main is a directory") << QStringLiteral("directory") << qt_error_string(EISDIR) << cannotExecute;
+    QTest::newRow("no such folder") << QStringLiteral("no folder") << qt_error_string(ENOENT)
+                                    << QStringLiteral("chdir: ") + qt_error_string(ENOENT);
 }
 
 void FormWaitTest::mainNotStarted()
 {
     QFETCH(QString, setUp);
     QFETCH(QString, reason);
+    QFETCH(QString, account);
 
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
     const QString directory = temporary.filePath(QStringLiteral("it's a \"folder\""));
-    QVERIFY(QDir().mkpath(directory));
+    if (setUp != QLatin1String("no folder")) {
+        QVERIFY(QDir().mkpath(directory));
+    }
     const QString program = directory + QStringLiteral("/main");
     if (setUp == QLatin1String("file")) {
         QFile file(program);
@@ -145,6 +154,7 @@ void FormWaitTest::mainNotStarted()
 
     const StartOutcome outcome = startMain(directory);
     QVERIFY(!outcome.started);
+    QCOMPARE(outcome.processError, account);
     const QString message = startFailureMessage(outcome);
     QVERIFY2(message.contains(program), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
