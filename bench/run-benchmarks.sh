@@ -10,9 +10,8 @@
 # valgrind is installed, the instructions main and the reference run until
 # their event loops are idle are counted under callgrind as well. The print,
 # file-list, catalogue, Preview and mount-table benchmarks run offscreen.
-# Machines are shared and
-# noisy, so programs compared are run in turns and the figures are medians of
-# pairs.
+# Machines are shared and noisy, so programs compared are run in turns and the
+# figures are medians of pairs.
 set -euo pipefail
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
