@@ -62,7 +62,7 @@ fi
 # The benchmarks of the other areas, as built, in their own folder or in the
 # build folder's top, where programs land unless they say otherwise; each
 # prints its own figures.
-for area in print filelist catalogue; do
+for area in print filelist catalogue soak; do
     for program in "$build/bench/$area"/* "$build"/bench_"$area"*; do
         [[ -f $program && -x $program ]] || continue
         echo
