@@ -27,6 +27,7 @@
 // its own, with XDG_DATA_HOME and XDG_CONFIG_HOME set and QUILLET_SOAK_HOLD
 // set to end it with everything still held.
 
+#include "bench/common/procfs.h"
 #include "bench/common/stats.h"
 #include "catalogue/sqlitecatalogue.h"
 #include "composer/entrylist.h"
@@ -76,14 +77,7 @@ Reading reading()
 {
     malloc_trim(0);
     Reading now;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (line.startsWith("VmRSS:")) {
-                now.residentKiB = line.mid(6).trimmed().split(' ').value(0).toDouble();
-            }
-        }
-    }
+    now.residentKiB = quillet::bench::statusKiB(0, "VmRSS");
     const struct mallinfo2 heap = mallinfo2();
     now.heapKiB = static_cast<double>(heap.uordblks + heap.hblkhd) / 1024.0;
     return now;
