@@ -9,7 +9,7 @@
 # by the server itself) with no window manager, and then offscreen; where
 # valgrind is installed, the instructions main and the reference run until
 # their event loops are idle are counted under callgrind as well. The print,
-# file-list, catalogue, Preview and mount-table benchmarks run offscreen.
+# file-list, catalogue, Preview, mount-table and soak benchmarks run offscreen.
 # Machines are shared and noisy, so programs compared are run in turns and the
 # figures are medians of pairs.
 set -euo pipefail
@@ -64,7 +64,7 @@ fi
 # The benchmarks of the other areas, as built, in their own folder or in the
 # build folder's top, where programs land unless they say otherwise; each
 # prints its own figures.
-for area in print filelist catalogue preview mounts; do
+for area in print filelist catalogue preview mounts soak; do
     for program in "$build/bench/$area"/* "$build"/bench_"$area"*; do
         [[ -f $program && -x $program ]] || continue
         echo

@@ -225,6 +225,12 @@ CatalogueStatus LabelStore::insert(const std::vector<PrintedLabel>& labels)
         query.exec(QStringLiteral("ROLLBACK"));
         return failed;
     }
+    // What was written is not read again through this connection, yet its
+    // page cache keeps every page it touched, growing with the file (some
+    // 0.9 KiB a label) up to SQLite's bound of 2 MiB. Given back after each
+    // transaction, the next one reads the few pages it needs from the
+    // system's cache of the file.
+    query.exec(QStringLiteral("PRAGMA shrink_memory"));
     return status(Kind::Done);
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,21 @@ QRegularExpression asideName(const QString& path)
 {
     return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(path)
                               + QStringLiteral("\\.damaged-\\d{8}-\\d{4}(-\\d+)?$"));
+}
+
+// The bytes SQLite holds in this process, from the library the driver has
+// loaded; -1 before it is loaded.
+qint64 sqliteMemoryUsed()
+{
+    void* library = dlopen("libsqlite3.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return -1;
+    }
+    using MemoryUsed = qint64 (*)();
+    const auto used = reinterpret_cast<MemoryUsed>(dlsym(library, "sqlite3_memory_used"));
+    const qint64 bytes = used != nullptr ? used() : -1;
+    dlclose(library);
+    return bytes;
 }
 
 } // namespace
@@ -60,6 +76,7 @@ private slots:
     void newerCatalogueIsLeftUntouched();
     void twoConnectionsPrintingInTurn();
     void killedWhileRecording();
+    void recordingHoldsNoMoreAsTheFileGrows();
 
 private:
     QString path() const { return dir_->filePath(QStringLiteral("Quillet/labels.sqlite")); }
@@ -497,6 +514,32 @@ void SqliteCatalogueTest::killedWhileRecording()
         QCOMPARE(opened.label->entries.front(), QStringLiteral("ENTRY") + number);
         QCOMPARE(opened.label->comments.front(), QStringLiteral("comment ") + number);
     }
+}
+
+void SqliteCatalogueTest::recordingHoldsNoMoreAsTheFileGrows()
+{
+    // A window prints for as long as it is open: what the recording
+    // connection holds must not grow with the labels in the file. Each label
+    // here is a full one, with its page, as a window records it.
+    SqliteCatalogue catalogue(path());
+    const QStringList entries{QStringLiteral("AUTOEXEC"), QStringLiteral("COMMAND"), QStringLiteral("CONFIG")};
+    const QStringList comments{QStringLiteral("start-up"), QStringLiteral("shell"), QStringLiteral("drivers")};
+    const auto print = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            const PrintedLabel label =
+                labelOf(QStringLiteral("DISK %1").arg(i), entries, comments, *Label::fromIndex(i % Label::count));
+            catalogue.record(label, nullptr, {});
+        }
+        catalogue.withRecorder([](LabelStore&) {});
+    };
+    print(1, 20);
+    const qint64 settled = sqliteMemoryUsed();
+    QVERIFY(settled > 0);
+    print(21, 400);
+    const qint64 grown = sqliteMemoryUsed() - settled;
+    // Holding the pages it wrote, it grew by some 330 KiB over these labels.
+    QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("SQLite grew by %1 bytes").arg(grown)));
+    QCOMPARE(diskNamesFound(catalogue, QString()).size(), 400);
 }
 
 QTEST_GUILESS_MAIN(SqliteCatalogueTest)
