@@ -58,7 +58,7 @@ void Main::updatePreview()
     preview_->setUsed(tray_.sheet());
     const LabelJob job = labelJob();
     if (several_ == nullptr) {
-        preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
+        preview_->setPages({chosenPage(chosenLabel(), job)});
         return;
     }
     // Each label checked with its own page; the chosen one first when it is
@@ -72,10 +72,10 @@ void Main::updatePreview()
         LabelJob there = job;
         there.column = label.pageColumn();
         there.line = label.pageLine();
-        pages += ChosenPage{label, labelPage(there), pageNotes(there)};
+        pages += chosenPage(label, there);
     }
     if (pages.isEmpty()) {
-        pages += ChosenPage{chosenLabel(), labelPage(job), pageNotes(job)};
+        pages += chosenPage(chosenLabel(), job);
     }
     preview_->setPages(pages);
 }
