@@ -42,8 +42,10 @@ void Main::mnupreview_Click()
         preview_ = new Preview(this);
         connect(preview_, &Preview::printRequested, this, &Main::previewprint_Click);
     }
+    // The job is given before the window shows, so that its first layout
+    // is of the lines it opens with, not of the empty scene it was built on.
+    givePreviewTheJob();
     preview_->show();
-    updatePreview();
     preview_->activateWindow();
     // Asked anew each time it opens: the printer or its options may have
     // changed. The window goes on while the print server answers.
@@ -52,13 +54,17 @@ void Main::mnupreview_Click()
 
 void Main::updatePreview()
 {
-    if (preview_ == nullptr || preview_->isHidden()) {
-        return;
+    if (preview_ != nullptr && !preview_->isHidden()) {
+        givePreviewTheJob();
     }
+}
+
+void Main::givePreviewTheJob()
+{
     preview_->setUsed(tray_.sheet());
     const LabelJob job = labelJob();
     if (several_ == nullptr) {
-        preview_->setPage(labelPage(job), chosenLabel(), pageNotes(job));
+        preview_->setPages({chosenPage(chosenLabel(), job)});
         return;
     }
     // Each label checked with its own page; the chosen one first when it is
@@ -72,10 +78,10 @@ void Main::updatePreview()
         LabelJob there = job;
         there.column = label.pageColumn();
         there.line = label.pageLine();
-        pages += ChosenPage{label, labelPage(there), pageNotes(there)};
+        pages += chosenPage(label, there);
     }
     if (pages.isEmpty()) {
-        pages += ChosenPage{chosenLabel(), labelPage(job), pageNotes(job)};
+        pages += chosenPage(chosenLabel(), job);
     }
     preview_->setPages(pages);
 }

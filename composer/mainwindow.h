@@ -193,6 +193,8 @@ private:
     bool printOn(const QList<Label>& labels, const std::function<PrintOutcome(const LabelJob&)>& sendPage);
     // The preview, while it shows, follows the job and the sheet.
     void updatePreview();
+    // The job and the sheet as they are now, to the Preview, shown or not.
+    void givePreviewTheJob();
     // Where Quillet's printer puts the page now, its own offset included;
     // the window goes on while the print server answers.
     PrinterGeometry printerGeometry();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/labelpage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillet {
@@ -87,6 +88,15 @@ QString printable(const QString& text)
     // length (U+0958 is two code points in form C), and the cells are counted
     // in what is printed. A "?" never composes with what follows it, so the
     // result stays in form C.
+    //
+    // Printable ASCII is already all of that: in form C, no control, one
+    // cell a character. Most of what is typed is, and the Preview asks this
+    // of every field at every keystroke.
+    const bool plain =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    if (plain) {
+        return text;
+    }
     const QString composed = text.normalized(QString::NormalizationForm_C);
     QString result;
     result.reserve(composed.size());
@@ -104,20 +114,7 @@ QString printable(const QString& text)
     return result;
 }
 
-QStringList labelPage(const LabelJob& job)
-{
-    QStringList page;
-    page.reserve(job.line + 14);
-    for (int i = 0; i < job.line + 2; ++i) {
-        page += QStringLiteral(" ");
-    }
-    page += cutAtEdge(nameLine(job), job);
-    page += QString();
-    for (int i = 0; i < printLines; ++i) {
-        page += cutAtEdge(entryLine(job, static_cast<std::size_t>(i)).text, job);
-    }
-    return page;
-}
+QStringList labelPage(const LabelJob& job) { return cutLabelPage(job).page; }
 
 QStringList mergedPage(const LabelJob& job, const QList<LabelPlace>& places)
 {
@@ -152,9 +149,13 @@ QStringList mergedPage(const LabelJob& job, const QList<LabelPlace>& places)
     return merged;
 }
 
-QList<FieldCut> labelPageCuts(const LabelJob& job)
+QList<FieldCut> labelPageCuts(const LabelJob& job) { return cutLabelPage(job).cuts; }
+
+CutPage cutLabelPage(const LabelJob& job)
 {
-    QList<FieldCut> cuts;
+    CutPage result;
+    QStringList& page = result.page;
+    QList<FieldCut>& cuts = result.cuts;
     const qsizetype edge = labelEdge(job);
     // The cells [from, to) of `text` past the edge, when there are any.
     const auto cut = [&cuts, edge](FieldCut::Field field, int index, int line, const QString& text, qsizetype from,
@@ -164,16 +165,23 @@ QList<FieldCut> labelPageCuts(const LabelJob& job)
             cuts += FieldCut{field, index, line, static_cast<int>(from), text.mid(from, to - from)};
         }
     };
+    page.reserve(job.line + 14);
+    for (int i = 0; i < job.line + 2; ++i) {
+        page += QStringLiteral(" ");
+    }
     const int nameAt = job.line + 2;
     const QString name = nameLine(job);
     cut(FieldCut::Field::DiskName, 0, nameAt, name, 0, name.size());
+    page += cutAtEdge(name, job);
+    page += QString();
     for (int i = 0; i < printLines; ++i) {
         const EntryLine line = entryLine(job, static_cast<std::size_t>(i));
         const int at = nameAt + 2 + i;
         cut(FieldCut::Field::Entry, i, at, line.text, 0, std::min(line.entryEnd, line.text.size()));
         cut(FieldCut::Field::Comment, i, at, line.text, line.commentStart, line.text.size());
+        page += cutAtEdge(line.text, job);
     }
-    return cuts;
+    return result;
 }
 
 QByteArray labelDocument(const QStringList& page)

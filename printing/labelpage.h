@@ -7,6 +7,7 @@
 //   LabelJob (from the window's controls) -> labelPage() -> lines
 //   lines -> labelDocument() -> the bytes of one print job
 //   LabelJob -> labelPageCuts() -> what labelPage() cut at the label's edge
+//   LabelJob -> cutLabelPage() -> both from one pass over the job's fields
 //   LabelJob + several places -> mergedPage() -> one page with the label at each
 // Lengths count characters, never bytes.
 
@@ -67,6 +68,14 @@ struct FieldCut {
 // each entry before its comment); none when each fits the label's width.
 // Each line of the page followed by its cuts' text is the line uncut.
 QList<FieldCut> labelPageCuts(const LabelJob& job);
+
+// labelPage() and labelPageCuts() of one job, each field made printable
+// once: what a caller that needs both (the Preview, at every keystroke) asks.
+struct CutPage {
+    QStringList page;
+    QList<FieldCut> cuts;
+};
+CutPage cutLabelPage(const LabelJob& job);
 
 // The page as sent to the printer: each line followed by a line feed, UTF-8.
 QByteArray labelDocument(const QStringList& page);

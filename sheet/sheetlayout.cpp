@@ -2,6 +2,7 @@
 #include "sheet/sheetlayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -36,19 +37,29 @@ bool within(const QRectF& inner, const QRectF& outer)
            && inner.right() <= outer.right() + slack && inner.bottom() <= outer.bottom() + slack;
 }
 
-// How far `box` reaches past each side of `area` that it crosses.
-QList<std::pair<Overflow, double>> leaving(const QRectF& box, const QRectF& area)
+// How far `box` reaches past each side of `area` that it crosses, and how
+// many sides those are (first in the array). Asked for every character that
+// prints, at every keystroke the Preview shows, so it allocates nothing.
+struct Leaving {
+    std::array<std::pair<Overflow, double>, 4> sides;
+    std::size_t count = 0;
+
+    auto begin() const { return sides.begin(); }
+    auto end() const { return sides.begin() + static_cast<std::ptrdiff_t>(count); }
+};
+
+Leaving leaving(const QRectF& box, const QRectF& area)
 {
-    QList<std::pair<Overflow, double>> sides;
+    Leaving out;
     for (const auto& side : {std::pair{Overflow::Below, box.bottom() - area.bottom()},
                              std::pair{Overflow::PastRightEdge, box.right() - area.right()},
                              std::pair{Overflow::Above, area.top() - box.top()},
                              std::pair{Overflow::PastLeftEdge, area.left() - box.left()}}) {
         if (side.second > slack) {
-            sides += side;
+            out.sides.at(out.count++) = side;
         }
     }
-    return sides;
+    return out;
 }
 
 // Keeps, for each way of leaving, the farthest character (the first of
@@ -206,7 +217,13 @@ SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geomet
         layout.paper.adjusted(own.left(), own.top(), -own.right(), -own.bottom()).translated(geometry.offset);
 
     QList<int> rows; // the printed row each line of the page starts on
-    int row = 0;     // of the printed text, counting every page and every wrapped line
+    rows.reserve(page.size());
+    qsizetype cells = 0;
+    for (const QString& text : page) {
+        cells += text.size();
+    }
+    layout.characters.reserve(cells);
+    int row = 0; // of the printed text, counting every page and every wrapped line
     for (int line = 0; line < page.size(); ++line) {
         rows += row;
         const QString& text = page.at(line);

@@ -13,6 +13,12 @@ constexpr double zoomMargin = 18.0; // points shown around the enlarged label
 
 PageNotes pageNotes(const LabelJob& job) { return {job.diskName.isEmpty(), labelPageCuts(job)}; }
 
+ChosenPage chosenPage(Label label, const LabelJob& job)
+{
+    CutPage cut = cutLabelPage(job);
+    return {label, std::move(cut.page), {job.diskName.isEmpty(), std::move(cut.cuts)}};
+}
+
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
                       const SheetState& used, const PageNotes& notes, const SheetGeometry& sheet)
 {

@@ -60,6 +60,10 @@ struct ChosenPage {
     PageNotes notes;
 };
 
+// The page of `job` (whose column and line are the label's) and its notes,
+// from one labelPage pass.
+ChosenPage chosenPage(Label label, const LabelJob& job);
+
 // Lays `page` out for `printer` against the label `chosen`, with what its
 // job cut where it would have been. Until the printer is known the page is
 // laid out as for a print server that does not answer: nothing is placed,

@@ -70,6 +70,7 @@ private slots:
     void roundsHalfToEven_data();
     void roundsHalfToEven();
     void documentIsLinesEachEndedByLineFeed();
+    void asciiPrintsAsItselfButItsControls();
     void mergedPageHoldsEachLabelAsItsOwnPage_data();
     void mergedPageHoldsEachLabelAsItsOwnPage();
     void mergedPageOfOneLabelIsItsPage_data();
@@ -352,6 +353,18 @@ void LabelPageTest::documentIsLinesEachEndedByLineFeed()
 {
     const QByteArray document = labelDocument({QStringLiteral(" "), QStringLiteral("Zoë"), QString()});
     QCOMPARE(document, QByteArray(" \nZo\xc3\xab\n\n"));
+}
+
+void LabelPageTest::asciiPrintsAsItselfButItsControls()
+{
+    // Every code point below 0x80, alone and after a letter, so that both
+    // edges of what prints (0x1F and 0x20, 0x7E and 0x7F) are crossed.
+    for (char16_t code = 0; code < 0x80; ++code) {
+        const QString c(QChar{code});
+        const QString expected = code < 0x20 || code == 0x7F ? QStringLiteral("?") : c;
+        QCOMPARE(printable(c), expected);
+        QCOMPARE(printable(QStringLiteral("A") + c), QStringLiteral("A") + expected);
+    }
 }
 
 void LabelPageTest::mergedPageHoldsEachLabelAsItsOwnPage_data()
