@@ -118,10 +118,18 @@ void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<
         const int line = wasFirst ? was.at(a).placed->line : now.at(b).placed->line;
         const qsizetype aEnd = lineEnd(was, a, line);
         const qsizetype bEnd = lineEnd(now, b, line);
-        if (!std::equal(was.cbegin() + a, was.cbegin() + aEnd, now.cbegin() + b, now.cbegin() + bEnd)) {
-            addCharacters(was, a, aEnd);
-            addCharacters(now, b, bEnd);
+        // What the line starts and ends with alike is drawn alike: a key
+        // typed at the end of a comment changes the one character it types.
+        qsizetype from = 0;
+        while (a + from < aEnd && b + from < bEnd && was.at(a + from) == now.at(b + from)) {
+            ++from;
         }
+        qsizetype back = 0;
+        while (a + from < aEnd - back && b + from < bEnd - back && was.at(aEnd - back - 1) == now.at(bEnd - back - 1)) {
+            ++back;
+        }
+        addCharacters(was, a + from, aEnd - back);
+        addCharacters(now, b + from, bEnd - back);
         a = aEnd;
         b = bEnd;
     }

@@ -88,9 +88,10 @@ enum class Zoom { Paper, Label };
 QRectF shownArea(const SheetScene& scene, Zoom zoom);
 
 // Where a drawing of `after` differs from the same view's drawing of
-// `before`, when only what the characters say changed: the characters that
-// show (showsOnSheet()) of each line whose shown or cut characters differ,
-// as either scene has them; empty when none does. Nothing when more changed
+// `before`, when only what the characters say changed: of each line whose
+// shown or cut characters differ, those that show (showsOnSheet()) between
+// what its drawing starts and ends with alike, as either scene has them, a
+// line at a time; empty when none does. Nothing when more changed
 // than the characters (the printer, the paper, the labels chosen or used,
 // the size a character is drawn at): the whole drawing changed. A view that
 // shows another part of the paper for the two scenes (shownArea()) changed
