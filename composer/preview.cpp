@@ -102,12 +102,12 @@ void Preview::setPage(const QStringList& page, Label label, const PageNotes& not
 void Preview::setPages(const QList<ChosenPage>& pages)
 {
     pages_ = pages;
-    showScene(sheetScene(pages_, scene_.printer, scene_.used), PrinterLine::Keep);
+    showScene(sheetScene(pages_, scene_.printer, scene_.used, diskSheetLetter, &lines_), PrinterLine::Keep);
 }
 
 void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 {
-    showScene(sheetScene(pages_, geometry, scene_.used), PrinterLine::Update);
+    showScene(sheetScene(pages_, geometry, scene_.used, diskSheetLetter, &lines_), PrinterLine::Update);
 }
 
 void Preview::setUsed(const SheetState& used)

@@ -20,24 +20,24 @@ ChosenPage chosenPage(Label label, const LabelJob& job)
 }
 
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
-                      const SheetState& used, const PageNotes& notes, const SheetGeometry& sheet)
+                      const SheetState& used, const PageNotes& notes, const SheetGeometry& sheet, LineCache* cache)
 {
     const PrinterGeometry laidOutFor = printer.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
-    return {layOutOnSheet(page, laidOutFor, chosen, sheet, notes.cut), printer, chosen, used, notes, &sheet, {}};
+    return {layOutOnSheet(page, laidOutFor, chosen, sheet, notes.cut, cache), printer, chosen, used, notes, &sheet, {}};
 }
 
 SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<PrinterGeometry>& printer,
-                      const SheetState& used, const SheetGeometry& sheet)
+                      const SheetState& used, const SheetGeometry& sheet, LineCache* cache)
 {
     if (pages.isEmpty()) {
         return sheetScene({}, printer, Label(), used, {}, sheet);
     }
     const ChosenPage& first = pages.first();
-    SheetScene scene = sheetScene(first.page, printer, first.label, used, first.notes, sheet);
+    SheetScene scene = sheetScene(first.page, printer, first.label, used, first.notes, sheet, cache);
     const PrinterGeometry laidOutFor = printer.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
     for (const ChosenPage& other : pages.sliced(1)) {
         scene.also +=
-            AlsoChosen{other.label, layOutOnSheet(other.page, laidOutFor, other.label, sheet, other.notes.cut)};
+            AlsoChosen{other.label, layOutOnSheet(other.page, laidOutFor, other.label, sheet, other.notes.cut, cache)};
     }
     return scene;
 }

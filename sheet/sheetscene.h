@@ -69,14 +69,15 @@ ChosenPage chosenPage(Label label, const LabelJob& job);
 // laid out as for a print server that does not answer: nothing is placed,
 // and the lines say the Preview is waiting.
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
-                      const SheetState& used, const PageNotes& notes = {},
-                      const SheetGeometry& sheet = diskSheetLetter);
+                      const SheetState& used, const PageNotes& notes = {}, const SheetGeometry& sheet = diskSheetLetter,
+                      LineCache* cache = nullptr);
 
 // The same for several labels printed in one pass: the first is the chosen
 // one (enlarged, and judged as above), each other laid out with its own page
 // against its own label. No page: an empty scene of the top left label.
+// With a `cache`, each label's lines as layOutOnSheet() keeps them.
 SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<PrinterGeometry>& printer,
-                      const SheetState& used, const SheetGeometry& sheet = diskSheetLetter);
+                      const SheetState& used, const SheetGeometry& sheet = diskSheetLetter, LineCache* cache = nullptr);
 
 // Paper: the printer's paper and the sheet on it. Label: the chosen label
 // large enough to read every character.
