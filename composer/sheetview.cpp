@@ -289,9 +289,11 @@ void SheetView::paintEvent(QPaintEvent* event)
     // cannot ink it, and is passed over without asking its glyph.
     const double reach = firstCell->cell.height() + 4.0 / scale;
     const QRectF nearby = toWidget.inverted().mapRect(drawn).adjusted(-reach, -reach, reach, reach);
+    // Most of the sheet's lines lie above or below a keystroke's part: told
+    // apart by their height alone.
     const auto inks = [&](const PlacedCharacter& placed) {
-        return showsOnSheet(placed) && placed.cell.intersects(nearby)
-               && inkOf(placed, toWidget, metrics).intersects(drawn);
+        return placed.cell.bottom() >= nearby.top() && placed.cell.top() <= nearby.bottom() && showsOnSheet(placed)
+               && placed.cell.intersects(nearby) && inkOf(placed, toWidget, metrics).intersects(drawn);
     };
     // Each label's text as its own page lays it out, several labels' too.
     QList<const SheetLayout*> layouts{&layout};

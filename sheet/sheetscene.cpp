@@ -56,8 +56,13 @@ struct Drawn {
     {
         const PlacedCharacter& x = *a.placed;
         const PlacedCharacter& y = *b.placed;
-        return a.cut == b.cut && x.character == y.character && x.cell == y.cell && x.baseline == y.baseline
-               && x.inside == y.inside && x.inReach == y.inReach;
+        // A line laid out before is a copy of its cells: they compare
+        // exactly, before Qt's comparison within a fraction of their size.
+        const bool sameCell = (x.cell.x() == y.cell.x() && x.cell.y() == y.cell.y() && x.cell.width() == y.cell.width()
+                               && x.cell.height() == y.cell.height())
+                              || x.cell == y.cell;
+        return a.cut == b.cut && x.character == y.character && x.baseline == y.baseline && x.inside == y.inside
+               && x.inReach == y.inReach && sameCell;
     }
 };
 
