@@ -86,6 +86,9 @@ SheetView::SheetView(const SheetScene& scene, Zoom zoom, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(120, 120);
+    // Every paint covers what it draws with the picture of the desk, so the
+    // window's background under it is not drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QSize SheetView::sizeHint() const
