@@ -102,12 +102,12 @@ void Preview::setPage(const QStringList& page, Label label, const PageNotes& not
 void Preview::setPages(const QList<ChosenPage>& pages)
 {
     pages_ = pages;
-    showScene(sheetScene(pages_, scene_.printer, scene_.used), PrinterLine::Keep);
+    showScene(sheetScene(pages_, scene_.printer, scene_.used, diskSheetLetter, &lines_), PrinterLine::Keep);
 }
 
 void Preview::setPrinterGeometry(const PrinterGeometry& geometry)
 {
-    showScene(sheetScene(pages_, geometry, scene_.used), PrinterLine::Update);
+    showScene(sheetScene(pages_, geometry, scene_.used, diskSheetLetter, &lines_), PrinterLine::Update);
 }
 
 void Preview::setUsed(const SheetState& used)
@@ -130,9 +130,13 @@ void Preview::showScene(SheetScene scene, PrinterLine printerLine)
         showReadOut(printerText_, printerText(scene_));
     }
     labelCaption_->setText(labelCaption(scene_));
-    sheetView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Paper));
-    labelView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Label));
     const std::optional<QList<PlacedCharacter>> changed = changedCharacters(before, scene_);
+    // The sheet's description names the labels chosen and used: when only
+    // characters changed, it says what it said.
+    if (!changed || sheetView_->accessibleDescription().isEmpty()) {
+        sheetView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Paper));
+    }
+    labelView_->setAccessibleDescription(sceneDescription(scene_, Zoom::Label));
     sheetView_->showChange(changed);
     labelView_->showChange(changed);
 }

@@ -61,6 +61,8 @@ private:
     void showScene(SheetScene scene, PrinterLine printerLine);
 
     QList<ChosenPage> pages_;
+    // Each label's lines as last laid out: a keystroke lays out the line it changed.
+    LineCache lines_;
     SheetScene scene_;
 
     SheetView* sheetView_ = nullptr;

@@ -86,6 +86,9 @@ SheetView::SheetView(const SheetScene& scene, Zoom zoom, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(120, 120);
+    // Every paint covers what it draws with the picture of the desk, so the
+    // window's background under it is not drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QSize SheetView::sizeHint() const
@@ -289,9 +292,11 @@ void SheetView::paintEvent(QPaintEvent* event)
     // cannot ink it, and is passed over without asking its glyph.
     const double reach = firstCell->cell.height() + 4.0 / scale;
     const QRectF nearby = toWidget.inverted().mapRect(drawn).adjusted(-reach, -reach, reach, reach);
+    // Most of the sheet's lines lie above or below a keystroke's part: told
+    // apart by their height alone.
     const auto inks = [&](const PlacedCharacter& placed) {
-        return showsOnSheet(placed) && placed.cell.intersects(nearby)
-               && inkOf(placed, toWidget, metrics).intersects(drawn);
+        return placed.cell.bottom() >= nearby.top() && placed.cell.top() <= nearby.bottom() && showsOnSheet(placed)
+               && placed.cell.intersects(nearby) && inkOf(placed, toWidget, metrics).intersects(drawn);
     };
     // Each label's text as its own page lays it out, several labels' too.
     QList<const SheetLayout*> layouts{&layout};

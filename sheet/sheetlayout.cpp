@@ -179,10 +179,38 @@ struct Grid {
     }
 };
 
+// Whether two geometries place every character alike and reach as far:
+// what a line's layout is made of, and nothing else. Exactly, not as Qt's
+// sizes and margins compare (within a fraction of their size).
+bool placesAlike(const PrinterGeometry& a, const PrinterGeometry& b)
+{
+    const auto same = [](const QMarginsF& x, const QMarginsF& y) {
+        return x.left() == y.left() && x.top() == y.top() && x.right() == y.right() && x.bottom() == y.bottom();
+    };
+    return a.unknown == b.unknown && a.paper.width() == b.paper.width() && a.paper.height() == b.paper.height()
+           && same(a.margins, b.margins) && same(a.printable, b.printable) && a.cpi == b.cpi && a.lpi == b.lpi
+           && a.wrap == b.wrap && a.offset.x() == b.offset.x() && a.offset.y() == b.offset.y();
+}
+
 } // namespace
 
+LineCache::Lines& LineCache::of(Label label, const SheetGeometry& sheet, const PrinterGeometry& geometry)
+{
+    for (Lines& kept : labels_) {
+        if (kept.label == label && kept.sheet == &sheet) {
+            if (!placesAlike(kept.geometry, geometry)) {
+                kept.geometry = geometry;
+                kept.lines.clear();
+            }
+            return kept;
+        }
+    }
+    labels_ += Lines{label, &sheet, geometry, {}};
+    return labels_.last();
+}
+
 SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, Label label,
-                          const SheetGeometry& sheet, const QList<FieldCut>& cuts)
+                          const SheetGeometry& sheet, const QList<FieldCut>& cuts, LineCache* cache)
 {
     SheetLayout layout;
     layout.paper = QRectF(QPointF(0.0, 0.0), geometry.paper);
@@ -223,21 +251,40 @@ SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geomet
         cells += text.size();
     }
     layout.characters.reserve(cells);
+    // Each line's spills are noted into the page's in the page's order, so
+    // the farthest of each way and the first of equals are the page's own
+    // whether a line was laid out now or before.
+    QList<LineCache::Line>* kept = cache ? &cache->of(label, sheet, geometry).lines : nullptr;
+    if (kept) {
+        kept->resize(page.size());
+    }
+    LineCache::Line fresh;
     int row = 0; // of the printed text, counting every page and every wrapped line
     for (int line = 0; line < page.size(); ++line) {
         rows += row;
         const QString& text = page.at(line);
-        for (int column = 0; column < text.size(); ++column) {
-            PlacedCharacter placed = grid.place(text.at(column), line, column, row, layout.paper);
-            const QRectF ink = placed.cell.united(placed.glyph);
-            const bool onPaper = placed.offPaper == OffPaper::No;
-            placed.inside = onPaper && within(ink, layout.label);
-            placed.inReach = !onPaper || within(ink, reach);
-            if (placed.character != QLatin1Char(' ')) {
-                const double off = onPaper ? 0.0 : std::max(grid.offBy(placed, row, layout.paper), 0.0);
-                judge(fit.spills, placed, ink, layout.label, reach, off);
+        LineCache::Line& laidOut = kept ? (*kept)[line] : fresh;
+        if (!kept || laidOut.row != row || laidOut.text != text || laidOut.characters.size() != text.size()) {
+            laidOut.text = text;
+            laidOut.row = row;
+            laidOut.characters.clear();
+            laidOut.spills.clear();
+            for (int column = 0; column < text.size(); ++column) {
+                PlacedCharacter placed = grid.place(text.at(column), line, column, row, layout.paper);
+                const QRectF ink = placed.cell.united(placed.glyph);
+                const bool onPaper = placed.offPaper == OffPaper::No;
+                placed.inside = onPaper && within(ink, layout.label);
+                placed.inReach = !onPaper || within(ink, reach);
+                if (placed.character != QLatin1Char(' ')) {
+                    const double off = onPaper ? 0.0 : std::max(grid.offBy(placed, row, layout.paper), 0.0);
+                    judge(laidOut.spills, placed, ink, layout.label, reach, off);
+                }
+                laidOut.characters += placed;
             }
-            layout.characters += placed;
+        }
+        layout.characters += laidOut.characters;
+        for (const Spill& spill : std::as_const(laidOut.spills)) {
+            note(fit.spills, spill);
         }
         const int wrappedRows =
             geometry.wrap && !text.isEmpty() ? static_cast<int>((text.size() - 1) / grid.columns) : 0;

@@ -120,14 +120,45 @@ struct SheetLayout {
     SheetFit fit;
 };
 
+// The lines layOutOnSheet() laid out last for each label, kept by a caller
+// that lays the same page out again at every keystroke: a line whose text
+// and printed row are as they were, for a geometry that places characters
+// as it did, is taken from here rather than laid out anew, and the layout
+// is the same as without it. Only layOutOnSheet() reads and fills it.
+class LineCache {
+public:
+    // Each line's characters and the ways they leave the label (each way's
+    // farthest, in the order the line meets them).
+    struct Line {
+        QString text;
+        int row = 0;
+        QList<PlacedCharacter> characters;
+        QList<Spill> spills;
+    };
+    struct Lines {
+        Label label;
+        const SheetGeometry* sheet = nullptr;
+        PrinterGeometry geometry; // what the lines were placed for
+        QList<Line> lines;        // by the page's line
+    };
+    // The lines of `label` on `sheet`, emptied first when they were placed
+    // for a geometry that places characters otherwise.
+    Lines& of(Label label, const SheetGeometry& sheet, const PrinterGeometry& geometry);
+
+private:
+    QList<Lines> labels_;
+};
+
 // Lays `page` out as the text filter prints it with `geometry`, and judges it
 // against the label `label` of `sheet`. Spaces
 // take their cells but need not be inside the label: only characters that
 // print something must be, so a run of leading spaces may lie on the
 // neighbouring label. `cuts` (labelPageCuts() of the page's job) are placed
-// past the ends of their lines.
+// past the ends of their lines. With a `cache`, lines laid out before are
+// taken from it and the lines laid out now kept in it.
 SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geometry, Label label,
-                          const SheetGeometry& sheet = diskSheetLetter, const QList<FieldCut>& cuts = {});
+                          const SheetGeometry& sheet = diskSheetLetter, const QList<FieldCut>& cuts = {},
+                          LineCache* cache = nullptr);
 
 // The "Fit" line: "Fits: ...", "Does not fit: ..." or "Cannot tell: ...",
 // naming every way the page leaves its label, then what labelPage cut ("3

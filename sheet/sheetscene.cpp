@@ -2,6 +2,7 @@
 #include "sheet/sheetscene.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace quillet {
 
@@ -20,24 +21,24 @@ ChosenPage chosenPage(Label label, const LabelJob& job)
 }
 
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
-                      const SheetState& used, const PageNotes& notes, const SheetGeometry& sheet)
+                      const SheetState& used, const PageNotes& notes, const SheetGeometry& sheet, LineCache* cache)
 {
     const PrinterGeometry laidOutFor = printer.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
-    return {layOutOnSheet(page, laidOutFor, chosen, sheet, notes.cut), printer, chosen, used, notes, &sheet, {}};
+    return {layOutOnSheet(page, laidOutFor, chosen, sheet, notes.cut, cache), printer, chosen, used, notes, &sheet, {}};
 }
 
 SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<PrinterGeometry>& printer,
-                      const SheetState& used, const SheetGeometry& sheet)
+                      const SheetState& used, const SheetGeometry& sheet, LineCache* cache)
 {
     if (pages.isEmpty()) {
         return sheetScene({}, printer, Label(), used, {}, sheet);
     }
     const ChosenPage& first = pages.first();
-    SheetScene scene = sheetScene(first.page, printer, first.label, used, first.notes, sheet);
+    SheetScene scene = sheetScene(first.page, printer, first.label, used, first.notes, sheet, cache);
     const PrinterGeometry laidOutFor = printer.value_or(PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering));
     for (const ChosenPage& other : pages.sliced(1)) {
         scene.also +=
-            AlsoChosen{other.label, layOutOnSheet(other.page, laidOutFor, other.label, sheet, other.notes.cut)};
+            AlsoChosen{other.label, layOutOnSheet(other.page, laidOutFor, other.label, sheet, other.notes.cut, cache)};
     }
     return scene;
 }
@@ -46,41 +47,95 @@ bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && pl
 
 namespace {
 
-// A character the drawing shows: what it is, where, and in which colour
-// tell whether two are drawn alike.
-struct Drawn {
-    const PlacedCharacter* placed = nullptr;
-    bool cut = false;
-
-    friend bool operator==(const Drawn& a, const Drawn& b)
-    {
-        const PlacedCharacter& x = *a.placed;
-        const PlacedCharacter& y = *b.placed;
-        return a.cut == b.cut && x.character == y.character && x.cell == y.cell && x.baseline == y.baseline
-               && x.inside == y.inside && x.inReach == y.inReach;
-    }
-};
-
-// The characters a layout draws, in the order of the page's lines.
-QList<Drawn> drawnLines(const SheetLayout& layout)
+// Whether two characters of one kind (the page's, or what it cut) are
+// drawn alike: what they are, where, and in which colour.
+bool drawnAlike(const PlacedCharacter& x, const PlacedCharacter& y)
 {
-    QList<Drawn> drawn;
-    drawn.reserve(layout.characters.size() + layout.cut.size());
-    for (const QList<PlacedCharacter>* characters : {&layout.characters, &layout.cut}) {
-        const bool cut = characters == &layout.cut;
-        for (const PlacedCharacter& placed : *characters) {
-            if (showsOnSheet(placed)) {
-                drawn += Drawn{&placed, cut};
+    // A line laid out before is a copy of its cells: they compare exactly,
+    // before Qt's comparison within a fraction of their size.
+    const bool sameCell = (x.cell.x() == y.cell.x() && x.cell.y() == y.cell.y() && x.cell.width() == y.cell.width()
+                           && x.cell.height() == y.cell.height())
+                          || x.cell == y.cell;
+    return x.character == y.character && x.baseline == y.baseline && x.inside == y.inside && x.inReach == y.inReach
+           && sameCell;
+}
+
+// Adds, of each line, the characters that show between what `was` and
+// `now` draw alike at its start and its end: the same kind of characters of
+// two layouts, each in the order of the page's lines. Walks the two once,
+// with nothing copied but what changed.
+void addChangedLines(const QList<PlacedCharacter>& was, const QList<PlacedCharacter>& now,
+                     QList<PlacedCharacter>& changed)
+{
+    const auto lineEnd = [](const QList<PlacedCharacter>& characters, qsizetype from, int line) {
+        while (from < characters.size() && characters.at(from).line == line) {
+            ++from;
+        }
+        return from;
+    };
+    const auto shown = [](const QList<PlacedCharacter>& characters, qsizetype at) {
+        return showsOnSheet(characters.at(at));
+    };
+    qsizetype a = 0;
+    qsizetype b = 0;
+    while (a < was.size() || b < now.size()) {
+        const bool wasFirst = b == now.size() || (a < was.size() && was.at(a).line < now.at(b).line);
+        const int line = wasFirst ? was.at(a).line : now.at(b).line;
+        const qsizetype aEnd = lineEnd(was, a, line);
+        const qsizetype bEnd = lineEnd(now, b, line);
+        // A key typed at the end of a comment changes the one character it types.
+        qsizetype i = a;
+        qsizetype j = b;
+        for (;;) {
+            while (i < aEnd && !shown(was, i)) {
+                ++i;
+            }
+            while (j < bEnd && !shown(now, j)) {
+                ++j;
+            }
+            if (i == aEnd || j == bEnd || !drawnAlike(was.at(i), now.at(j))) {
+                break;
+            }
+            ++i;
+            ++j;
+        }
+        qsizetype iEnd = aEnd;
+        qsizetype jEnd = bEnd;
+        for (;;) {
+            while (iEnd > i && !shown(was, iEnd - 1)) {
+                --iEnd;
+            }
+            while (jEnd > j && !shown(now, jEnd - 1)) {
+                --jEnd;
+            }
+            if (iEnd == i || jEnd == j || !drawnAlike(was.at(iEnd - 1), now.at(jEnd - 1))) {
+                break;
+            }
+            --iEnd;
+            --jEnd;
+        }
+        for (const auto& [characters, from, to] : {std::tuple{&was, i, iEnd}, std::tuple{&now, j, jEnd}}) {
+            for (qsizetype k = from; k < to; ++k) {
+                if (shown(*characters, k)) {
+                    changed += characters->at(k);
+                }
             }
         }
+        a = aEnd;
+        b = bEnd;
     }
-    // The page's characters come line by line; only what was cut may lie
-    // between them.
-    const auto byLine = [](const Drawn& a, const Drawn& b) { return a.placed->line < b.placed->line; };
-    if (!std::is_sorted(drawn.cbegin(), drawn.cend(), byLine)) {
-        std::stable_sort(drawn.begin(), drawn.end(), byLine);
+}
+
+// What a layout cut, in the order of the page's lines as its characters are.
+QList<PlacedCharacter> cutByLine(const SheetLayout& layout)
+{
+    const auto byLine = [](const PlacedCharacter& x, const PlacedCharacter& y) { return x.line < y.line; };
+    if (std::is_sorted(layout.cut.cbegin(), layout.cut.cend(), byLine)) {
+        return layout.cut;
     }
-    return drawn;
+    QList<PlacedCharacter> sorted = layout.cut;
+    std::stable_sort(sorted.begin(), sorted.end(), byLine);
+    return sorted;
 }
 
 // The height every character is drawn at: the first cell's on the sheet.
@@ -94,37 +149,10 @@ double characterHeight(const SheetLayout& layout)
     return 0.0;
 }
 
-// Adds the characters of each line that `before` and `after` draw
-// differently, walking the two a line at a time.
 void addChangedLines(const SheetLayout& before, const SheetLayout& after, QList<PlacedCharacter>& changed)
 {
-    const QList<Drawn> was = drawnLines(before);
-    const QList<Drawn> now = drawnLines(after);
-    const auto lineEnd = [](const QList<Drawn>& drawn, qsizetype from, int line) {
-        while (from < drawn.size() && drawn.at(from).placed->line == line) {
-            ++from;
-        }
-        return from;
-    };
-    const auto addCharacters = [&changed](const QList<Drawn>& drawn, qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            changed += *drawn.at(i).placed;
-        }
-    };
-    qsizetype a = 0;
-    qsizetype b = 0;
-    while (a < was.size() || b < now.size()) {
-        const bool wasFirst = b == now.size() || (a < was.size() && was.at(a).placed->line < now.at(b).placed->line);
-        const int line = wasFirst ? was.at(a).placed->line : now.at(b).placed->line;
-        const qsizetype aEnd = lineEnd(was, a, line);
-        const qsizetype bEnd = lineEnd(now, b, line);
-        if (!std::equal(was.cbegin() + a, was.cbegin() + aEnd, now.cbegin() + b, now.cbegin() + bEnd)) {
-            addCharacters(was, a, aEnd);
-            addCharacters(now, b, bEnd);
-        }
-        a = aEnd;
-        b = bEnd;
-    }
+    addChangedLines(before.characters, after.characters, changed);
+    addChangedLines(cutByLine(before), cutByLine(after), changed);
 }
 
 } // namespace

@@ -69,14 +69,15 @@ ChosenPage chosenPage(Label label, const LabelJob& job);
 // laid out as for a print server that does not answer: nothing is placed,
 // and the lines say the Preview is waiting.
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
-                      const SheetState& used, const PageNotes& notes = {},
-                      const SheetGeometry& sheet = diskSheetLetter);
+                      const SheetState& used, const PageNotes& notes = {}, const SheetGeometry& sheet = diskSheetLetter,
+                      LineCache* cache = nullptr);
 
 // The same for several labels printed in one pass: the first is the chosen
 // one (enlarged, and judged as above), each other laid out with its own page
 // against its own label. No page: an empty scene of the top left label.
+// With a `cache`, each label's lines as layOutOnSheet() keeps them.
 SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<PrinterGeometry>& printer,
-                      const SheetState& used, const SheetGeometry& sheet = diskSheetLetter);
+                      const SheetState& used, const SheetGeometry& sheet = diskSheetLetter, LineCache* cache = nullptr);
 
 // Paper: the printer's paper and the sheet on it. Label: the chosen label
 // large enough to read every character.
@@ -88,9 +89,10 @@ enum class Zoom { Paper, Label };
 QRectF shownArea(const SheetScene& scene, Zoom zoom);
 
 // Where a drawing of `after` differs from the same view's drawing of
-// `before`, when only what the characters say changed: the characters that
-// show (showsOnSheet()) of each line whose shown or cut characters differ,
-// as either scene has them; empty when none does. Nothing when more changed
+// `before`, when only what the characters say changed: of each line whose
+// shown or cut characters differ, those that show (showsOnSheet()) between
+// what its drawing starts and ends with alike, as either scene has them, a
+// line at a time; empty when none does. Nothing when more changed
 // than the characters (the printer, the paper, the labels chosen or used,
 // the size a character is drawn at): the whole drawing changed. A view that
 // shows another part of the paper for the two scenes (shownArea()) changed

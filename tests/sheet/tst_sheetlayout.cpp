@@ -86,6 +86,7 @@ private slots:
     void whatThePageCutIsSaid_data();
     void whatThePageCutIsSaid();
     void cutCharactersLieWhereTheyWouldHaveBeen();
+    void keptLinesLayOutAsANewLayoutDoes();
     void printerLine_data();
     void printerLine();
     void geometryFromOptions_data();
@@ -482,6 +483,74 @@ void SheetLayoutTest::cutCharactersLieWhereTheyWouldHaveBeen()
             QCOMPARE(layout.cut.at(i).cell, expected.at(i).cell);
             QVERIFY(!layout.cut.at(i).inside);
         }
+    }
+}
+
+// A page typed, wrapped, shortened and laid out for other printers and
+// labels, one cache kept throughout: each layout the same as a new one's,
+// character for character and spill for spill.
+void SheetLayoutTest::keptLinesLayOutAsANewLayoutDoes()
+{
+    const PrinterGeometry lined = printer({18, 18, 18, 36});
+    const PrinterGeometry narrow = printer({18, 18, 300, 36});
+    const PrinterGeometry cut = [&] {
+        PrinterGeometry geometry = narrow;
+        geometry.wrap = false;
+        return geometry;
+    }();
+    const PrinterGeometry short_ = printer({18, 700, 18, 36});
+    const QStringList page = labelPage(fullLabel(0, 3));
+    const auto typed = [&](int line, const QString& text) {
+        QStringList changed = page;
+        changed[line] += text;
+        return changed;
+    };
+    struct Step {
+        QStringList page;
+        const PrinterGeometry* geometry;
+        Label label;
+    };
+    const Label first = *Label::fromIndex(0);
+    const Label last = *Label::fromIndex(8);
+    const QList<Step> steps{
+        {page, &lined, first},
+        {typed(5, QStringLiteral("x")), &lined, first},
+        {typed(5, QStringLiteral("xy")), &lined, first},
+        {typed(5, QString(60, QLatin1Char('w'))), &lined, first}, // past the label and the paper: later rows move
+        {typed(5, QStringLiteral("x")), &lined, first},
+        {typed(5, QStringLiteral("x")), &narrow, first},
+        {typed(2, QString(40, QLatin1Char('w'))), &cut, first},
+        {typed(2, QString(40, QLatin1Char('w'))), &short_, first}, // the later lines on a second page
+        {page.first(3), &short_, first},
+        {page, &lined, last},
+        {typed(5, QStringLiteral("x")), &lined, first},
+    };
+    LineCache cache;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step& step = steps.at(i);
+        const SheetLayout kept = layOutOnSheet(step.page, *step.geometry, step.label, diskSheetLetter, {}, &cache);
+        const SheetLayout fresh = layOutOnSheet(step.page, *step.geometry, step.label);
+        QVERIFY2(kept.characters.size() == fresh.characters.size(), qPrintable(QString::number(i)));
+        for (qsizetype c = 0; c < fresh.characters.size(); ++c) {
+            const PlacedCharacter& a = kept.characters.at(c);
+            const PlacedCharacter& b = fresh.characters.at(c);
+            QVERIFY2(a.character == b.character && a.line == b.line && a.column == b.column && a.page == b.page
+                         && a.cell == b.cell && a.glyph == b.glyph && a.baseline == b.baseline
+                         && a.offPaper == b.offPaper && a.inside == b.inside && a.inReach == b.inReach,
+                     qPrintable(QStringLiteral("step %1, character %2").arg(i).arg(c)));
+        }
+        QCOMPARE(kept.fit.verdict, fresh.fit.verdict);
+        QCOMPARE(kept.fit.spills.size(), fresh.fit.spills.size());
+        for (qsizetype s = 0; s < fresh.fit.spills.size(); ++s) {
+            const Spill& a = kept.fit.spills.at(s);
+            const Spill& b = fresh.fit.spills.at(s);
+            QVERIFY2(a.overflow == b.overflow && a.offPaper == b.offPaper && a.by == b.by && a.line == b.line
+                         && a.column == b.column,
+                     qPrintable(QStringLiteral("step %1, spill %2").arg(i).arg(s)));
+        }
+        QCOMPARE(kept.fit.overflow, fresh.fit.overflow);
+        QCOMPARE(kept.fit.line, fresh.fit.line);
+        QCOMPARE(kept.fit.column, fresh.fit.column);
     }
 }
 

@@ -286,6 +286,26 @@ void SheetSceneTest::whatAChangeRedraws()
     QCOMPARE(typedBack->size(), commentLine->size());
     QCOMPARE(linesOf(*typedBack), linesOf(*commentLine));
 
+    // A key typed at the end of a short comment: that character alone, and
+    // one typed inside it, what follows it too.
+    LabelJob shortComment = job;
+    shortComment.comments.at(4) = QStringLiteral("ab");
+    LabelJob atEnd = shortComment;
+    atEnd.comments.at(4) += QLatin1Char('c');
+    const std::optional<QList<PlacedCharacter>> typedAtEnd = changedCharacters(after(shortComment), after(atEnd));
+    QVERIFY(typedAtEnd);
+    QCOMPARE(typedAtEnd->size(), 1);
+    QCOMPARE(typedAtEnd->first().character, QLatin1Char('c'));
+    LabelJob inside = shortComment;
+    inside.comments.at(4).insert(1, QLatin1Char('x'));
+    const std::optional<QList<PlacedCharacter>> typedInside = changedCharacters(after(shortComment), after(inside));
+    QVERIFY(typedInside);
+    QString typedCharacters;
+    for (const PlacedCharacter& placed : *typedInside) {
+        typedCharacters += placed.character;
+    }
+    QCOMPARE(typedCharacters, QStringLiteral("bxb"));
+
     SheetState used;
     used.setUsed(button(4));
     QVERIFY(!changedCharacters(before, sheetScene(labelPage(job), printer, button(0), used)));
