@@ -293,10 +293,13 @@ int grab(const QString& folder)
 // `folder`/lineup-asking.png, and as the screen shows it once drawn with the
 // answer, into `folder`/lineup-answered.png, to compare with another build's.
 // The tests' print server answers before the window's first paint, so the
-// asking window is drawn whole as it stands the moment it is shown.
+// asking window is drawn whole as it stands the moment it is shown. Kept of
+// the second opening, whose lines were measured as the first opened.
 int grabLineUp(const QString& folder)
 {
     Window window;
+    double firstPaint = 0.0;
+    window.openLineUp(firstPaint);
     window.main->mnulineup->trigger();
     auto* lineUp = window.main->findChild<quillet::LineUp*>();
     const QImage asking = lineUp->grab().toImage();
