@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "composer/lineup.h"
 
+#include "composer/measuredlabel.h"
 #include "composer/readout.h"
 #include "platform/messagestyle.h"
 #include "platform/platform.h"
@@ -26,7 +27,7 @@ const QString belowName = QStringLiteral("Mark below corner");
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new MeasuredLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }

@@ -20,7 +20,8 @@
 //
 // `bench_preview --grab FOLDER` keeps, instead, the Preview as the screen
 // shows it after keys were typed and as a whole drawing makes it, to compare
-// pixel for pixel with each other and with another build's.
+// pixel for pixel with each other and with another build's; and Line Up as
+// it was first drawn, asking the print server, and as drawn with its answer.
 
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
@@ -288,6 +289,29 @@ int grab(const QString& folder)
                                                                                                                   : 1;
 }
 
+// Line Up as it shows while asking the print server, into
+// `folder`/lineup-asking.png, and as the screen shows it once drawn with the
+// answer, into `folder`/lineup-answered.png, to compare with another build's.
+// The tests' print server answers before the window's first paint, so the
+// asking window is drawn whole as it stands the moment it is shown. Kept of
+// the second opening, whose lines were measured as the first opened.
+int grabLineUp(const QString& folder)
+{
+    Window window;
+    double firstPaint = 0.0;
+    window.openLineUp(firstPaint);
+    window.main->mnulineup->trigger();
+    auto* lineUp = window.main->findChild<quillet::LineUp*>();
+    const QImage asking = lineUp->grab().toImage();
+    DrawnWatch drawn(lineUp, [lineUp] { return !lineUp->geometry().printer.isEmpty(); });
+    drawn.run();
+    const QImage answered = lineUp->screen()->grabWindow(lineUp->winId()).toImage();
+    return asking.save(folder + QStringLiteral("/lineup-asking.png"))
+                   && answered.save(folder + QStringLiteral("/lineup-answered.png"))
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -299,7 +323,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietPlatform);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 3 && qstrcmp(argv[1], "--grab") == 0) {
-        return grab(QString::fromLocal8Bit(argv[2]));
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        return grab(folder) == 0 && grabLineUp(folder) == 0 ? 0 : 1;
     }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 

@@ -9,6 +9,7 @@
 // lined up offers nothing to save.
 
 #include "composer/lineup.h"
+#include "composer/measuredlabel.h"
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
 
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace quillet;
@@ -106,6 +108,7 @@ private slots:
     void cancelAndEscapeChangeNothing();
     void looksTidy();
     void aScreenReaderReadsEveryLineInFull();
+    void measuredLinesAnswerAsQLabelDoes();
 };
 
 void LineUpTest::asksWhatWasMeasuredAndShowsWhatToExpect()
@@ -477,6 +480,51 @@ void LineUpTest::aScreenReaderReadsEveryLineInFull()
     for (const QChar key : mnemonics) {
         QVERIFY2(mnemonics.count(key) == 1, qPrintable(QStringLiteral("Alt+%1 twice").arg(key)));
     }
+}
+
+// The window's lines remember what they measured across windows: each must
+// answer as a plain QLabel in the same state does, however it came to that
+// state, so a line measured once for one text, font or setting is never
+// answered for another.
+void LineUpTest::measuredLinesAnswerAsQLabelDoes()
+{
+    const QString paragraph = QStringLiteral("Print the alignment page and hold it over a sheet of labels against "
+                                             "the light; measure where the + crosses the label's edges.");
+    QWidget window;
+    QLineEdit buddy(&window);
+    MeasuredLabel measured(&window);
+    QLabel plain(&window);
+    const auto same = [&](const char* state) {
+        const QString what = QString::fromLatin1(state);
+        QVERIFY2(measured.sizeHint() == plain.sizeHint(), qPrintable(what + QStringLiteral(": size hint")));
+        QVERIFY2(measured.minimumSizeHint() == plain.minimumSizeHint(),
+                 qPrintable(what + QStringLiteral(": minimum size hint")));
+        for (const int width : {0, 120, 300, 578}) {
+            QVERIFY2(measured.heightForWidth(width) == plain.heightForWidth(width),
+                     qPrintable(what + QStringLiteral(": height at %1").arg(width)));
+        }
+    };
+    const auto both = [&](const std::function<void(QLabel&)>& change) {
+        change(measured);
+        change(plain);
+    };
+    same("empty");
+    both([&](QLabel& label) { label.setText(paragraph); });
+    same("a paragraph on one line");
+    both([](QLabel& label) { label.setWordWrap(true); });
+    same("the paragraph wrapped");
+    both([](QLabel& label) {
+        QFont bold = label.font();
+        bold.setBold(true);
+        label.setFont(bold);
+    });
+    same("the paragraph in bold");
+    both([](QLabel& label) { label.setContentsMargins(0, 0, 40, 0); });
+    same("the paragraph with a margin");
+    both([](QLabel& label) { label.setText(QStringLiteral("Mark &right of corner:")); });
+    same("a caption without a buddy");
+    both([&](QLabel& label) { label.setBuddy(&buddy); });
+    same("a caption with a buddy");
 }
 
 QTEST_MAIN(LineUpTest)
