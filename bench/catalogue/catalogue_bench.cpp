@@ -20,6 +20,7 @@
 // rounds; a ratio is the median of each keystroke's against SQLite's time
 // for the same text in the same round.
 
+#include "bench/common/benchmain.h"
 #include "bench/common/benchwindow.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
@@ -183,12 +184,9 @@ struct Window : quillet::bench::BenchWindow {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    quillet::bench::startOffscreenUnlessChosen();
     QApplication application(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int rounds = quillet::bench::countArgument(argc, argv, 1, 7);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("labels.sqlite"));

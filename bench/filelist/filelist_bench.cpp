@@ -27,6 +27,7 @@
 // characters and terminating zero (2 bytes each), the string's 16-byte
 // header and the 24-byte QString in the list; malloc's rounding not counted.
 
+#include "bench/common/benchmain.h"
 #include "bench/common/benchwindow.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/procfs.h"
@@ -194,12 +195,9 @@ WindowRound windowRound(const QString& directory)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    quillet::bench::startOffscreenUnlessChosen();
     QApplication application(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int rounds = quillet::bench::countArgument(argc, argv, 1, 9);
 
     struct MemoryRow {
         int count;

@@ -22,6 +22,7 @@
 // read. Each burst must have read the table exactly once, and only the
 // change may have drawn the drive list.
 
+#include "bench/common/benchmain.h"
 #include "bench/common/benchwindow.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
@@ -122,13 +123,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    quillet::bench::startOffscreenUnlessChosen();
     QApplication application(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    const int notices = argc > 2 ? std::max(1, std::atoi(argv[2])) : defaultNotices;
+    const int rounds = quillet::bench::countArgument(argc, argv, 1, 21);
+    const int notices = quillet::bench::countArgument(argc, argv, 2, defaultNotices);
 
     std::printf("A burst of %d mount-table notices while the picker shows, against one reading of the table\n"
                 "(this thread's CPU time, median us of %d rounds)\n",

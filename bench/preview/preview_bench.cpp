@@ -23,6 +23,7 @@
 // pixel for pixel with each other and with another build's; and Line Up as
 // it was first drawn, asking the print server, and as drawn with its answer.
 
+#include "bench/common/benchmain.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
 #include "composer/entrylist.h"
@@ -316,17 +317,14 @@ int grabLineUp(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    quillet::bench::startOffscreenUnlessChosen();
     QApplication application(argc, argv);
     qInstallMessageHandler(quietPlatform);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 3 && qstrcmp(argv[1], "--grab") == 0) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
         return grab(folder) == 0 && grabLineUp(folder) == 0 ? 0 : 1;
     }
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int rounds = quillet::bench::countArgument(argc, argv, 1, 21);
 
     std::vector<double> nameClosed;
     std::vector<double> nameShown;

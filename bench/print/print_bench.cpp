@@ -35,6 +35,7 @@
 // waits (untimed) until its job has been printed, so no printing overlaps
 // the next measure. Figures: median, 10th and 90th percentile.
 
+#include "bench/common/benchmain.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
 #include "bench/print/boxanswerer.h"
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
         return firstPrint();
     }
     const QApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 201;
+    const int rounds = quillet::bench::countArgument(argc, argv, 1, 201);
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (PrivateCups::cupsd().isEmpty() || lp.isEmpty()) {
         std::fprintf(stderr, "cupsd or lp is not installed (Debian: cups-daemon cups-client cups-filters)\n");

@@ -16,6 +16,7 @@
 // closed), which the window does not wait for but which holds the
 // connection and the thread meanwhile.
 
+#include "bench/common/benchmain.h"
 #include "bench/common/stats.h"
 #include "bench/print/boxanswerer.h"
 #include "composer/mainwindow.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
 {
     const QApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int rounds = quillet::bench::countArgument(argc, argv, 1, 21);
 
     quillet::CupsPrinter printer(timeoutMs);
     quillet::QtMessageBoxes boxes;
