@@ -38,7 +38,6 @@
 #include "bench/common/benchmain.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
-#include "bench/print/boxanswerer.h"
 #include "catalogue/sqlitecatalogue.h"
 #include "composer/entrylist.h"
 #include "composer/mainwindow.h"
@@ -47,6 +46,7 @@
 #include "printing/labelpage.h"
 #include "printing/printcommand.h"
 #include "tests/cups/privatecups.h"
+#include "tests/support/boxanswerer.h"
 #include "tests/support/windowfixture.h"
 
 #include <QApplication>
@@ -130,7 +130,7 @@ struct PrintingWindow {
     quillet::QtMessageBoxes boxes;
     quillet::testing::WindowFixture fixture;
     quillet::Main* window = nullptr;
-    quillet::bench::BoxAnswerer answerer;
+    quillet::testing::BoxAnswerer answerer;
 
     PrintingWindow()
     {

@@ -18,11 +18,11 @@
 
 #include "bench/common/benchmain.h"
 #include "bench/common/stats.h"
-#include "bench/print/boxanswerer.h"
 #include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/qtmessageboxes.h"
 #include "tests/cups/silentserver.h"
+#include "tests/support/boxanswerer.h"
 #include "tests/support/windowfixture.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     quillet::testing::WindowFixture fixture;
     quillet::Main& window = fixture.open(printer, boxes);
     boxes.setParent(&window);
-    quillet::bench::BoxAnswerer answerer;
+    quillet::testing::BoxAnswerer answerer;
     window.show();
     window.ndisk->setText(QStringLiteral("SILENT"));
 

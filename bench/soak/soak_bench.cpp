@@ -38,21 +38,18 @@
 #include "platform/storagevolumes.h"
 #include "platform/usersettings.h"
 #include "tests/cups/privatecups.h"
+#include "tests/support/boxanswerer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -83,37 +80,6 @@ Reading reading()
     return now;
 }
 
-// Answers each box once it is drawn: Yes where it asks, its default button
-// otherwise. It looks from inside the box's own event loop.
-class BoxAnswerer : public QObject {
-public:
-    BoxAnswerer()
-    {
-        look_.setInterval(1);
-        connect(&look_, &QTimer::timeout, this, &BoxAnswerer::answerOpenBox);
-        look_.start();
-    }
-
-    int answered = 0;
-
-private:
-    void answerOpenBox()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box == last_ || box->defaultButton() == nullptr || box->windowHandle() == nullptr
-            || !box->windowHandle()->isExposed()) {
-            return;
-        }
-        last_ = box;
-        ++answered;
-        QAbstractButton* yes = box->button(QMessageBox::Yes);
-        (yes != nullptr ? yes : box->defaultButton())->click();
-    }
-
-    QTimer look_;
-    QPointer<QMessageBox> last_;
-};
-
 // In the child: one session of `labels` labels; its two readings on standard
 // output as "resident heap resident heap", or nothing when a label did not
 // print.
@@ -132,7 +98,7 @@ int session(int labels)
     quillet::Main window({boxes, printer, volumes, firstStart, sheet, printerInfo, printerOffsets, printerChoice,
                           QDir::currentPath(), catalogue});
     boxes.setParent(&window);
-    BoxAnswerer answerer;
+    quillet::testing::BoxAnswerer answerer;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         return 1;
@@ -153,11 +119,11 @@ int session(int labels)
         window.ndisk->selectAll();
         QTest::keyClicks(window.ndisk, QStringLiteral("DISK %1").arg(label));
         window.Optlabel.at(static_cast<std::size_t>(position))->click();
-        const int before = answerer.answered;
+        answerer.reset();
         window.cmdprint->click();
-        if (answerer.answered - before != (position == 8 ? 3 : 2)) {
+        if (answerer.answered.size() != (position == 8 ? 3 : 2)) {
             std::fprintf(stderr, "label %d: %d boxes instead of the checklist and the question\n", label,
-                         answerer.answered - before);
+                         static_cast<int>(answerer.answered.size()));
             return 1;
         }
         QCoreApplication::processEvents();

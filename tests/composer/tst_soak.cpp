@@ -20,6 +20,7 @@
 #include "platform/qtmessageboxes.h"
 #include "printing/labelpage.h"
 #include "tests/cups/privatecups.h"
+#include "tests/support/boxanswerer.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
@@ -29,16 +30,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
@@ -113,43 +110,6 @@ qint64 residentKiB()
     }
     return -1;
 }
-
-// Answers each real box once it is up, with Yes where it asks (every label
-// is to be printed, and a full sheet replaced) and OK otherwise, and notes its
-// text. It looks while a box's own event loop runs, so a box is answered from
-// inside the call that shows it.
-class BoxAnswerer : public QObject {
-public:
-    BoxAnswerer()
-    {
-        look_.setInterval(1);
-        connect(&look_, &QTimer::timeout, this, &BoxAnswerer::answerOpenBox);
-        look_.start();
-    }
-
-    QStringList answered;
-
-private:
-    void answerOpenBox()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box == last_ || box->defaultButton() == nullptr) {
-            return;
-        }
-        // Answered only once it is on the screen and drawn, as a user sees it:
-        // what drawing it keeps is counted too.
-        if (box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) {
-            return;
-        }
-        last_ = box;
-        answered.append(box->text());
-        QAbstractButton* yes = box->button(QMessageBox::Yes);
-        (yes != nullptr ? yes : box->defaultButton())->click();
-    }
-
-    QTimer look_;
-    QPointer<QMessageBox> last_;
-};
 
 // The style of a desktop whose dialog buttons carry icons (as the X11 one's
 // do), on any platform the test runs on: each box then has its icons to draw.

@@ -2,10 +2,13 @@
 #pragma once
 
 // Answers the window's real message boxes as a user pressing at once would,
-// for the print benchmarks that time from the question's Yes: each box is
-// answered as soon as it is on the screen, a question with Yes (the clock
-// starts then) and any other box with its default button, the first of them
-// after Yes noted with the time it took to come.
+// for the tests and benchmarks that show them: each box is answered once it
+// is on the screen and drawn (what drawing it keeps is counted too), a
+// question with Yes and any other box with its default button, and its text
+// noted. It looks while a box's own event loop runs, so a box is answered
+// from inside the call that shows it. For the benchmarks that time from the
+// question's Yes, the clock starts then, and the first box after Yes is noted
+// with the time it took to come.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,10 +17,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 
-namespace quillet::bench {
+namespace quillet::testing {
 
 class BoxAnswerer final : public QObject {
 public:
@@ -28,14 +32,16 @@ public:
         look_.start();
     }
 
-    // Forgets the last answer, for the next Print.
+    // Forgets every answer, for the next Print.
     void reset()
     {
+        answered.clear();
         sinceYes.invalidate();
         told.clear();
         toldAfterMs = 0.0;
     }
 
+    QStringList answered;   // every box's text since the last reset, in turn
     QElapsedTimer sinceYes; // valid once Yes was pressed
     QString told;           // the first box after Yes
     double toldAfterMs = 0.0;
@@ -44,10 +50,12 @@ private:
     void answerOpenBox()
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box == last_ || box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) {
+        if (box == nullptr || box == last_ || box->defaultButton() == nullptr || box->windowHandle() == nullptr
+            || !box->windowHandle()->isExposed()) {
             return;
         }
         last_ = box;
+        answered.append(box->text());
         if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
             sinceYes.start();
             yes->click();
@@ -64,4 +72,4 @@ private:
     QPointer<QMessageBox> last_;
 };
 
-} // namespace quillet::bench
+} // namespace quillet::testing
