@@ -100,7 +100,8 @@ QString spawnErrorString(const SpawnResult& result)
 
 StartOutcome startMain(const QString& directory)
 {
-    const QString program = QDir(directory).filePath(QStringLiteral("main"));
+    // Absolute, since the child enters `directory` before it starts the file.
+    const QString program = QDir(directory).absoluteFilePath(QStringLiteral("main"));
     const SpawnResult spawned = spawnDetached(program, directory);
     if (spawned.error == 0) {
         return {true, program, 0, {}};

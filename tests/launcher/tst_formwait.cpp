@@ -111,6 +111,17 @@ mv started.tmp started.log
     // from does not end main.
     QVERIFY(lines.at(2).toLong() != long{getsid(0)});
     QCOMPARE(lines.at(3), QByteArray("0"));
+
+    // A folder named relative to the current one is the same folder, though
+    // main is started after the child has entered it.
+    written.close();
+    QVERIFY(QFile::remove(log));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(temporary.path()));
+    const StartOutcome relative = startMain(QDir(temporary.path()).relativeFilePath(directory));
+    QVERIFY(QDir::setCurrent(current));
+    QVERIFY(relative.started);
+    QTRY_VERIFY(QFile::exists(log));
 }
 
 void FormWaitTest::mainNotStarted_data()
