@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -79,9 +80,11 @@ private slots:
     void borderlessAlignmentPageSaysWhereItsMarksAre();
 
 private:
-    // Prints `job` as the program does on `printer` and reads what the
-    // printer received; the test has failed when it returns no pages.
-    RasterPages printedOn(const SimulatedPrinter& printer, const PrintOutcome& outcome);
+    // Prints as the program does, through CupsPrinter to `printer`, and
+    // reads as ink the one document the printer received for it once the
+    // job has completed; no pages, with the error, when any step fails.
+    RasterPages printedOn(const SimulatedPrinter& printer, const std::function<PrintOutcome(Printer&)>& print,
+                          int pdfDpi = 288);
 
     PrivateCups cups;
 };
@@ -95,8 +98,13 @@ void DriverlessTest::initTestCase()
     }
 }
 
-RasterPages DriverlessTest::printedOn(const SimulatedPrinter& printer, const PrintOutcome& outcome)
+RasterPages DriverlessTest::printedOn(const SimulatedPrinter& printer,
+                                      const std::function<PrintOutcome(Printer&)>& print, int pdfDpi)
 {
+    CupsPrinter cupsPrinter;
+    cupsPrinter.setDestination(queueOf(printer));
+    const qsizetype before = cups.received(queueOf(printer)).size();
+    const PrintOutcome outcome = print(cupsPrinter);
     RasterPages none;
     if (!outcome.accepted()) {
         none.error = printMessage(outcome);
@@ -107,11 +115,11 @@ RasterPages DriverlessTest::printedOn(const SimulatedPrinter& printer, const Pri
         return none;
     }
     const QStringList received = cups.received(queueOf(printer));
-    if (received.isEmpty()) {
-        none.error = QStringLiteral("the printer received nothing");
+    if (received.size() != before + 1) {
+        none.error = QStringLiteral("the printer received %1 documents for one job").arg(received.size() - before);
         return none;
     }
-    return receivedPages(received.last());
+    return receivedPages(received.last(), pdfDpi);
 }
 
 void DriverlessTest::fullLabelInkAgreesWithTheVerdict_data()
@@ -122,8 +130,9 @@ void DriverlessTest::fullLabelInkAgreesWithTheVerdict_data()
     for (const SimulatedPrinter* printer : printers) {
         for (const Label label : Label::all()) {
             // At 3 mm margins the centre labels' text starts 202.9 pt from
-            // the paper's left edge, its first glyph's ink 1.2 pt further:
-            // left of the label, which starts at 207 pt.
+            // the paper's left edge, its first glyph's ink 1.25 pt further:
+            // left of the label, which starts at 207 pt. At 4.23 mm the
+            // cells start 0.6 pt left of it and the ink 0.6 pt inside.
             const bool inside = !(printer == &office && label.column() == 1);
             QTest::addRow("%s, %s", printer->queue, qPrintable(label.spokenName()))
                 << printer << label.index() << inside;
@@ -149,9 +158,7 @@ void DriverlessTest::fullLabelInkAgreesWithTheVerdict()
     QVERIFY2(!geometry.unknown, qPrintable(printerLine(geometry)));
     const SheetLayout layout = layOutOnSheet(labelPage(job), geometry, label);
 
-    CupsPrinter cupsPrinter;
-    cupsPrinter.setDestination(queueOf(*printer));
-    const RasterPages received = printedOn(*printer, printLabel(cupsPrinter, job));
+    const RasterPages received = printedOn(*printer, [&job](Printer& to) { return printLabel(to, job); });
     QVERIFY2(received.read, qPrintable(received.error));
     QCOMPARE(received.pages.size(), 1);
     const RasterPage& page = received.pages.first();
@@ -198,16 +205,14 @@ void DriverlessTest::borderlessAlignmentPageSaysWhereItsMarksAre()
     info.setDestination(queueOf(photo));
     const PrinterGeometry geometry = info.geometry();
     QVERIFY2(!geometry.unknown, qPrintable(printerLine(geometry)));
-    CupsPrinter cupsPrinter;
-    cupsPrinter.setDestination(queueOf(photo));
-    const RasterPages received = printedOn(photo, printAlignmentPage(cupsPrinter, geometry));
+    const RasterPages received = printedOn(
+        photo, [&geometry](Printer& to) { return printAlignmentPage(to, geometry); }, 720);
     QVERIFY2(received.read, qPrintable(received.error));
     QCOMPARE(received.pages.size(), 1);
     const RasterPage& page = received.pages.first();
 
     // Where the filter sets each "+" when it prints to the paper's edges:
-    // the mark's cell with no margins, and 2 pt above it for the stroke's
-    // ink.
+    // the mark's cell with no margins, which holds its strokes' ink.
     PrinterGeometry edgeToEdge = geometry;
     edgeToEdge.margins = {};
     edgeToEdge.printable = {};
@@ -216,8 +221,10 @@ void DriverlessTest::borderlessAlignmentPageSaysWhereItsMarksAre()
     for (const Label label : Label::all()) {
         const int column = label.pageColumn() + alignmentWordsCell;
         const int line = label.pageLine() + alignmentWordsLine;
-        const std::optional<double> right = wordedDistance(words.at(line + 1).mid(column, 23));
-        const std::optional<double> down = wordedDistance(words.at(line + 2).mid(column, 23));
+        const std::optional<double> right =
+            wordedDistance(words.at(line + 1).mid(column, labelWidth - alignmentWordsCell));
+        const std::optional<double> down =
+            wordedDistance(words.at(line + 2).mid(column, labelWidth - alignmentWordsCell));
         QVERIFY2(right && down, qPrintable(words.at(line + 1) + words.at(line + 2)));
 
         const SheetLayout layout = layOutOnSheet(alignmentPage(edgeToEdge), edgeToEdge, label);
@@ -225,7 +232,7 @@ void DriverlessTest::borderlessAlignmentPageSaysWhereItsMarksAre()
             return c.line == label.pageLine() + alignmentFirstLine && c.column == label.pageColumn();
         });
         QVERIFY(mark != layout.characters.cend());
-        const std::optional<QPointF> cross = crossIn(page, mark->cell.adjusted(0, -2, 0, 0));
+        const std::optional<QPointF> cross = crossIn(page, mark->cell);
         QVERIFY2(cross, qPrintable(QStringLiteral("no ink in ") + describe(mark->cell)));
         const QPointF inked = *cross - diskSheetLetter.labelBox(label).topLeft();
         const QString numbers = QStringLiteral("%1: the page says %2, %3 mm, the + is at %4, %5 mm")

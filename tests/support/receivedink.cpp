@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -29,7 +30,7 @@ QRect pixelsOf(const RasterPage& page, const QRectF& area)
     return touched.intersected(page.image.rect());
 }
 
-RasterPages rasterised(const QString& pdf)
+RasterPages rasterised(const QString& pdf, int pdfDpi)
 {
     RasterPages pages;
     QTemporaryDir folder;
@@ -46,7 +47,11 @@ RasterPages rasterised(const QString& pdf)
     // order, the pages' order.
     QStringList files = QDir(folder.path()).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
-        const QImage image(folder.filePath(file));
+        QImageReader reader(folder.filePath(file));
+        // A Letter page at 720 dpi is some 200 MB to Qt's reader, over its
+        // usual limit.
+        reader.setAllocationLimit(512);
+        const QImage image = reader.read();
         if (image.isNull()) {
             pages.error = QStringLiteral("pdftoppm's ") + file + QStringLiteral(" cannot be read");
             return pages;
@@ -75,7 +80,7 @@ std::optional<double> strokeMiddle(const QList<double>& sums)
 
 } // namespace
 
-RasterPages receivedPages(const QString& file)
+RasterPages receivedPages(const QString& file, int pdfDpi)
 {
     QFile received(file);
     if (!received.open(QIODevice::ReadOnly)) {
@@ -85,7 +90,7 @@ RasterPages receivedPages(const QString& file)
     }
     const QByteArray start = received.peek(5);
     if (start == "%PDF-") {
-        return rasterised(file);
+        return rasterised(file, pdfDpi);
     }
     return readPwgRaster(received.readAll());
 }

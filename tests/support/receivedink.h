@@ -17,11 +17,10 @@
 
 namespace quillet::testing {
 
-// The resolution a PDF is rasterised at: 4 pixels a point.
-inline constexpr int pdfDpi = 288;
-
-// The pages of `file`, a PDF or PWG raster, as ink.
-RasterPages receivedPages(const QString& file);
+// The pages of `file`, a PDF or PWG raster, as ink: a PDF rasterised at
+// `pdfDpi` (by default 4 pixels a point, each edge found to a quarter of a
+// point), raster as it was sent.
+RasterPages receivedPages(const QString& file, int pdfDpi = 288);
 
 // The page's size in points.
 QSizeF pageSize(const RasterPage& page);
