@@ -483,36 +483,43 @@ bool PrivateCups::addDriverlessQueue(const QString& name, const QString& attribu
     if (!startBus()) {
         return false;
     }
-    const int port = freePort();
-    Simulated printer{name, path(QStringLiteral("printers/") + name),
-                      childProcess(path(QStringLiteral("log/printers.out")))};
-    if (port == 0 || !QDir().mkpath(printer.spool)) {
-        error_ = QStringLiteral("no free port, or no folder for the printer ") + name;
+    const QString spool = path(QStringLiteral("printers/") + name);
+    if (!QDir().mkpath(spool)) {
+        error_ = QStringLiteral("cannot make ") + spool;
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + path(QStringLiteral("bus")));
-    printer.process->setProcessEnvironment(environment);
-    // -c /bin/true completes each job at once (its simulated printing takes
-    // seconds); -k keeps the documents in the spool; -r off registers
-    // nothing.
-    printer.process->start(
-        findTool(QStringLiteral("ippeveprinter")),
-        {QStringLiteral("-a"), QStringLiteral(QUILLET_PRINTER_ATTRIBUTES) + QLatin1Char('/') + attributes,
-         QStringLiteral("-c"), QStringLiteral("/bin/true"), QStringLiteral("-d"), printer.spool, QStringLiteral("-k"),
-         QStringLiteral("-p"), QString::number(port), QStringLiteral("-r"), QStringLiteral("off"), name});
-    const bool up =
-        QTest::qWaitFor([&] { return printer.process->state() == QProcess::NotRunning || answersOn(port); }, 20000);
-    if (!up || printer.process->state() == QProcess::NotRunning) {
-        error_ = QStringLiteral("ippeveprinter for %1 on port %2 did not start:\n").arg(name).arg(port) + logTail();
-        end(*printer.process);
-        return false;
+    // A port found free may be taken by another test's program before the
+    // printer listens on it: then the printer ends at once, and another
+    // port is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int port = freePort();
+        Simulated printer{name, spool, childProcess(path(QStringLiteral("log/printers.out")))};
+        printer.process->setProcessEnvironment(environment);
+        // -c /bin/true completes each job at once (its simulated printing
+        // takes seconds); -k keeps the documents in the spool; -r off
+        // registers nothing.
+        printer.process->start(
+            findTool(QStringLiteral("ippeveprinter")),
+            {QStringLiteral("-a"), QStringLiteral(QUILLET_PRINTER_ATTRIBUTES) + QLatin1Char('/') + attributes,
+             QStringLiteral("-c"), QStringLiteral("/bin/true"), QStringLiteral("-d"), spool, QStringLiteral("-k"),
+             QStringLiteral("-p"), QString::number(port), QStringLiteral("-r"), QStringLiteral("off"), name});
+        const bool up =
+            QTest::qWaitFor([&] { return printer.process->state() == QProcess::NotRunning || answersOn(port); }, 20000);
+        if (!up || printer.process->state() == QProcess::NotRunning) {
+            error_ = QStringLiteral("ippeveprinter for %1 on port %2 did not start:\n").arg(name).arg(port) + logTail();
+            end(*printer.process);
+            continue;
+        }
+        simulated_.push_back(std::move(printer));
+        return command(QStringLiteral("lpadmin"),
+                       {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                        QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(port), QStringLiteral("-m"),
+                        QStringLiteral("everywhere")});
     }
-    simulated_.push_back(std::move(printer));
-    return command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                               QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(port),
-                                               QStringLiteral("-m"), QStringLiteral("everywhere")});
+    return false;
 }
 
 QStringList PrivateCups::received(const QString& name) const
