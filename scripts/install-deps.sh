@@ -16,9 +16,10 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
   # sanitizer and fuzzer builds, packaging checks, the README's screenshot
   # (scripts/screenshot.sh), the benchmarks (SQLite's own interface for the
-  # catalogue's)
+  # catalogue's), the driverless printers the tests simulate (ippeveprinter
+  # and the D-Bus it wants)
   packages+=(clang clang-format libclang-rt-14-dev llvm desktop-file-utils appstream dpkg-dev file lintian xvfb xauth
-    xdotool imagemagick libxcb-damage0-dev libsqlite3-dev)
+    xdotool imagemagick libxcb-damage0-dev libsqlite3-dev cups-ipp-utils dbus-daemon)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace quillet::testing {
 
@@ -40,12 +44,21 @@ QString systemServerBin()
     return {};
 }
 
-bool textFilterInstalled()
+// The system's program `relative` of the server ("filter/texttopdf"),
+// wherever the system keeps them; empty when it has none.
+QString serverProgram(const QString& relative)
 {
-    return std::any_of(serverBins.cbegin(), serverBins.cend(), [](const QString& dir) {
-        return QFileInfo(dir + QStringLiteral("/filter/texttopdf")).isExecutable();
-    });
+    for (const QString& dir : serverBins) {
+        const QString program = dir + QLatin1Char('/') + relative;
+        if (QFileInfo(program).isExecutable()) {
+            return program;
+        }
+    }
+    return {};
 }
+
+// The backend that reaches a printer by IPP, the one driverless queues use.
+const QString ippBackend = QStringLiteral("backend/ipp");
 
 QString findTool(const QString& name)
 {
@@ -87,6 +100,59 @@ bool answers(const QString& socket)
     return true;
 }
 
+// A TCP port no one listens on now, for a simulated printer: the one the
+// system gives a socket bound to port 0. Another program may take it before
+// the printer does; the printer then fails to start, which is told.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    socklen_t length = sizeof address;
+    int port = 0;
+    // The socket API's own casts between its address types.
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return port;
+}
+
+bool answersOn(int port)
+{
+    http_t* http = httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, 200, nullptr);
+    if (http == nullptr) {
+        return false;
+    }
+    httpClose(http);
+    return true;
+}
+
+// A child of the test that dies with it, as the server does.
+std::unique_ptr<QProcess> childProcess(const QString& log)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(log, QIODevice::Append);
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return process;
+}
+
+void end(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
 QList<QueuedJob> jobs(int which)
 {
     cups_job_t* found = nullptr;
@@ -107,11 +173,21 @@ QString missingPrograms(Needs needs)
     if (PrivateCups::cupsd().isEmpty()) {
         return QStringLiteral("cupsd is not installed (Debian: cups-daemon cups-client cups-filters)");
     }
-    if (needs.testFlag(Need::TextFilter) && !textFilterInstalled()) {
+    if (needs.testFlag(Need::TextFilter) && serverProgram(QStringLiteral("filter/texttopdf")).isEmpty()) {
         return QStringLiteral("the text filter is not installed (Debian: cups-filters)");
     }
     if (needs.testFlag(Need::PdfReader) && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         return QStringLiteral("pdftotext is not installed (Debian: poppler-utils)");
+    }
+    if (needs.testFlag(Need::Driverless)
+        && (findTool(QStringLiteral("ippeveprinter")).isEmpty() || serverProgram(ippBackend).isEmpty())) {
+        return QStringLiteral("ippeveprinter or the ipp backend is not installed (Debian: cups-ipp-utils cups-daemon)");
+    }
+    if (needs.testFlag(Need::Driverless) && findTool(QStringLiteral("dbus-daemon")).isEmpty()) {
+        return QStringLiteral("dbus-daemon is not installed (Debian: dbus-daemon)");
+    }
+    if (needs.testFlag(Need::Rasteriser) && QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+        return QStringLiteral("pdftoppm is not installed (Debian: poppler-utils)");
     }
     return {};
 }
@@ -157,7 +233,17 @@ PrivateCups::PrivateCups()
 {
 }
 
-PrivateCups::~PrivateCups() { stop(); }
+PrivateCups::~PrivateCups()
+{
+    // The server first, so that no backend is left talking to a printer gone.
+    stop();
+    for (Simulated& printer : simulated_) {
+        end(*printer.process);
+    }
+    if (bus_) {
+        end(*bus_);
+    }
+}
 
 QString PrivateCups::cupsd() { return findTool(QStringLiteral("cupsd")); }
 
@@ -208,7 +294,7 @@ bool PrivateCups::makeFolders()
     QFile::setPermissions(outFolder(), everyoneWrites);
 
     // The server's programs folder: the system's own, with the test backend
-    // as the only backend.
+    // and the one that reaches driverless printers as its only backends.
     for (const QFileInfo& entry : QDir(serverBin).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.fileName() != QStringLiteral("backend")) {
             QFile::link(entry.absoluteFilePath(), path(QStringLiteral("bin/") + entry.fileName()));
@@ -218,6 +304,10 @@ bool PrivateCups::makeFolders()
     if (!QFile::copy(QStringLiteral(QUILLET_JOB_BACKEND), backend) || !QFile::setPermissions(backend, everyoneReads)) {
         error_ = QStringLiteral("cannot install the backend in ") + backend;
         return false;
+    }
+    const QString ipp = serverProgram(ippBackend);
+    if (!ipp.isEmpty()) {
+        QFile::link(ipp, path(QStringLiteral("bin/") + ippBackend));
     }
     return true;
 }
@@ -260,11 +350,8 @@ bool PrivateCups::start()
         return false;
     }
 
-    cupsd_ = std::make_unique<QProcess>();
-    cupsd_->setProcessChannelMode(QProcess::MergedChannels);
-    cupsd_->setStandardOutputFile(path(QStringLiteral("log/cupsd.out")), QIODevice::Append);
     // A test that crashes takes its server with it.
-    cupsd_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    cupsd_ = childProcess(path(QStringLiteral("log/cupsd.out")));
     cupsd_->start(cupsd(), {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
                             QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))});
     // About 0.2 s on a quiet machine; the deadline is for a loaded one.
@@ -303,13 +390,7 @@ void PrivateCups::stop()
     if (!cupsd_) {
         return;
     }
-    if (cupsd_->state() != QProcess::NotRunning) {
-        cupsd_->terminate();
-        if (!cupsd_->waitForFinished(10000)) {
-            cupsd_->kill();
-            cupsd_->waitForFinished(5000);
-        }
-    }
+    end(*cupsd_);
     cupsd_.reset();
 }
 
@@ -318,7 +399,7 @@ bool PrivateCups::isRunning() const { return cupsd_ && cupsd_->state() != QProce
 QString PrivateCups::logTail() const
 {
     QString tail;
-    for (const char* name : {"log/cupsd.out", "log/error_log"}) {
+    for (const char* name : {"log/cupsd.out", "log/error_log", "log/printers.out"}) {
         QFile log(path(QString::fromLatin1(name)));
         if (log.open(QIODevice::ReadOnly)) {
             const QByteArray text = log.readAll();
@@ -378,6 +459,107 @@ bool PrivateCups::addPdfQueueOn(const QString& name, const QString& paper)
 bool PrivateCups::setDefault(const QString& name)
 {
     return command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
+bool PrivateCups::startBus()
+{
+    if (bus_ && bus_->state() != QProcess::NotRunning) {
+        return true;
+    }
+    const QString socket = path(QStringLiteral("bus"));
+    bus_ = childProcess(path(QStringLiteral("log/printers.out")));
+    bus_->start(findTool(QStringLiteral("dbus-daemon")), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                          QStringLiteral("--address=unix:path=") + socket});
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(socket) || bus_->state() == QProcess::NotRunning; }, 10000)
+        || !QFileInfo::exists(socket)) {
+        error_ = QStringLiteral("dbus-daemon did not start:\n") + logTail();
+        return false;
+    }
+    return true;
+}
+
+bool PrivateCups::addDriverlessQueue(const QString& name, const QString& attributes)
+{
+    if (!startBus()) {
+        return false;
+    }
+    const QString spool = path(QStringLiteral("printers/") + name);
+    if (!QDir().mkpath(spool)) {
+        error_ = QStringLiteral("cannot make ") + spool;
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + path(QStringLiteral("bus")));
+    // A port found free may be taken by another test's program before the
+    // printer listens on it: then the printer ends at once, and another
+    // port is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int port = freePort();
+        Simulated printer{name, spool, childProcess(path(QStringLiteral("log/printers.out")))};
+        printer.process->setProcessEnvironment(environment);
+        // -c /bin/true completes each job at once (its simulated printing
+        // takes seconds); -k keeps the documents in the spool; -r off
+        // registers nothing.
+        printer.process->start(
+            findTool(QStringLiteral("ippeveprinter")),
+            {QStringLiteral("-a"), QStringLiteral(QUILLET_PRINTER_ATTRIBUTES) + QLatin1Char('/') + attributes,
+             QStringLiteral("-c"), QStringLiteral("/bin/true"), QStringLiteral("-d"), spool, QStringLiteral("-k"),
+             QStringLiteral("-p"), QString::number(port), QStringLiteral("-r"), QStringLiteral("off"), name});
+        const bool up =
+            QTest::qWaitFor([&] { return printer.process->state() == QProcess::NotRunning || answersOn(port); }, 20000);
+        if (!up || printer.process->state() == QProcess::NotRunning) {
+            error_ = QStringLiteral("ippeveprinter for %1 on port %2 did not start:\n").arg(name).arg(port) + logTail();
+            end(*printer.process);
+            continue;
+        }
+        simulated_.push_back(std::move(printer));
+        return command(QStringLiteral("lpadmin"),
+                       {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                        QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(port), QStringLiteral("-m"),
+                        QStringLiteral("everywhere")});
+    }
+    return false;
+}
+
+QStringList PrivateCups::received(const QString& name) const
+{
+    const auto printer = std::find_if(simulated_.cbegin(), simulated_.cend(),
+                                      [&](const Simulated& simulated) { return simulated.queue == name; });
+    QStringList documents;
+    if (printer == simulated_.cend()) {
+        return documents;
+    }
+    // ippeveprinter keeps job N's document as N-TITLE.EXT, and the output
+    // of its print command beside it as N-TITLE.prn (empty for /bin/true).
+    QDirIterator files(printer->spool, QDir::Files);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (!file.endsWith(QStringLiteral(".prn"))) {
+            documents.append(file);
+        }
+    }
+    const auto job = [](const QString& file) {
+        return QFileInfo(file).fileName().section(QLatin1Char('-'), 0, 0).toInt();
+    };
+    std::sort(documents.begin(), documents.end(),
+              [&job](const QString& a, const QString& b) { return job(a) < job(b); });
+    return documents;
+}
+
+bool PrivateCups::waitForCompleted(int job, int timeoutMs) const
+{
+    int state = 0;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            const QList<QueuedJob> all = allJobs();
+            const auto found =
+                std::find_if(all.cbegin(), all.cend(), [job](const QueuedJob& queued) { return queued.id == job; });
+            state = found == all.cend() ? 0 : found->state;
+            return state >= IPP_JSTATE_STOPPED;
+        },
+        timeoutMs);
+    return ended && state == IPP_JSTATE_COMPLETED;
 }
 
 QList<QueuedJob> PrivateCups::activeJobs() const { return jobs(CUPS_WHICHJOBS_ACTIVE); }

@@ -13,6 +13,15 @@
 // A test starts it in one line, QUILLET_START_PRIVATE_CUPS, which skips the
 // test where a program is missing and fails it where the server or a queue
 // does not come up; what else a test does to its server it says itself.
+//
+// It also makes driverless queues, as most printers sold today appear: a
+// printer simulated by CUPS's own ippeveprinter from an attribute file of
+// tests/cups/, on a free local port, with a D-Bus of its own (it wants a
+// system bus even when it registers nothing), and a queue the server writes
+// a PPD for itself from the printer's answers (lpadmin -m everywhere). The
+// printer completes each job at once and keeps every document it received,
+// so a test can judge what reached the paper by its ink. The server, the
+// printers and their bus all die with the test.
 
 #include <QFlags>
 #include <QList>
@@ -22,6 +31,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 namespace quillet::testing {
 
@@ -33,6 +43,8 @@ constexpr int jobWait = 20000;
 enum class Need {
     TextFilter = 0x1, // texttopdf, which turns a text job into a PDF
     PdfReader = 0x2,  // pdftotext, which reads the printed PDFs
+    Driverless = 0x4, // ippeveprinter, dbus-daemon and the ipp backend, for driverless queues
+    Rasteriser = 0x8, // pdftoppm, which turns a PDF into its ink
 };
 Q_DECLARE_FLAGS(Needs, Need)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Needs)
@@ -123,6 +135,17 @@ public:
     // tests/cups/papers.ppd.in, whose papers have margins of their own.
     bool addPdfQueueOn(const QString& name, const QString& paper);
     bool setDefault(const QString& name);
+    // A driverless queue `name` for a printer simulated from `attributes`, a
+    // file of tests/cups/ in ipptool's ATTR syntax; false, with error() set,
+    // when the printer does not come up or the server makes no queue for it.
+    bool addDriverlessQueue(const QString& name, const QString& attributes);
+    // Every document the printer behind driverless queue `name` received,
+    // oldest first: a PDF, or PWG raster for a printer that takes no PDF.
+    QStringList received(const QString& name) const;
+    // Waits, handling events, until the job has completed, and so until its
+    // printer holds what it received; false once it ends otherwise (stopped,
+    // cancelled, aborted) or `timeoutMs` has passed.
+    bool waitForCompleted(int job, int timeoutMs = jobWait) const;
 
     // Runs a CUPS command (lpadmin, cupsreject, lpoptions, lp ...) against
     // this server; false, with error() set, when it fails.
@@ -140,11 +163,22 @@ private:
     bool writeConfiguration();
     QString path(const QString& relative) const;
     QString logTail() const;
+    bool startBus();
+
+    // A printer simulated for a driverless queue, and where it keeps what it
+    // received.
+    struct Simulated {
+        QString queue;
+        QString spool;
+        std::unique_ptr<QProcess> process;
+    };
 
     QTemporaryDir root_;
     bool prepared_ = false;
     QStringList directives_;
     std::unique_ptr<QProcess> cupsd_;
+    std::unique_ptr<QProcess> bus_;    // the simulated printers' D-Bus
+    std::vector<Simulated> simulated_; // they outlive a stop() of the server, whose queues lead to them
     QString error_;
 };
 
