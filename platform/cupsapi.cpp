@@ -5,8 +5,8 @@
 #include "sheet/sheetgeometry.h"
 
 #include <QDir>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QLibrary>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -78,8 +78,9 @@ struct UsersOptions {
         for (const QString& destination : {QString::fromUtf8(dest.name), destKey(dest)}) {
             for (const QByteArray* file : {&serverRoots, &users}) {
                 const QList<QByteArray> names = optionsIn(*file, destination).keys();
-                if (std::any_of(names.cbegin(), names.cend(),
-                                [name](const QByteArray& set) { return set.compare(name, Qt::CaseInsensitive) == 0; })) {
+                if (std::any_of(names.cbegin(), names.cend(), [name](const QByteArray& set) {
+                        return set.compare(name, Qt::CaseInsensitive) == 0;
+                    })) {
                     return true;
                 }
             }
@@ -104,10 +105,9 @@ bool namedMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char*
 {
     constexpr int tolerance = 100; // hundredths of a millimetre
     for (QByteArray name : QByteArray(media).split(',')) {
-        const bool variant = std::any_of(std::begin(borderlessSuffixes), std::end(borderlessSuffixes),
-                                         [&name](const char* suffix) {
-                                             return name.toLower().endsWith(QByteArray(suffix).toLower());
-                                         });
+        const bool variant =
+            std::any_of(std::begin(borderlessSuffixes), std::end(borderlessSuffixes),
+                        [&name](const char* suffix) { return name.toLower().endsWith(QByteArray(suffix).toLower()); });
         if (variant) {
             name.truncate(name.lastIndexOf('.'));
         }

@@ -142,11 +142,11 @@ bool haveQueueFor(cups_dest_t* dest, int timeoutMs);
 // server root's), not by the options libcups merged.
 struct JobPaper {
     PaperSource source = PaperSource::PrintersOwn;
-    QByteArray option;      // with Users: the option that named the paper, "PageSize" or "media"
-    bool told = false;      // `size` is the paper and margins the filter uses
-    cups_size_t size{};     // hundredths of a millimetre
+    QByteArray option;       // with Users: the option that named the paper, "PageSize" or "media"
+    bool told = false;       // `size` is the paper and margins the filter uses
+    cups_size_t size{};      // hundredths of a millimetre
     bool borderless = false; // the borderless variant the user named
-    bool ownTold = false;   // `own` is the printer's own default paper
+    bool ownTold = false;    // `own` is the printer's own default paper
     cups_size_t own{};
 };
 JobPaper jobPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info);

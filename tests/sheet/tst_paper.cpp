@@ -178,13 +178,11 @@ void PaperTest::jobIsOnThePaperTheGeometrySays_data()
     QTest::newRow("the queue's own media option is its default, not the user's")
         << a4OptionQueue << QStringList() << letter << letterMargins
         << QStringLiteral("Letter (the sheet; the printer's own paper is A4)");
-    QTest::newRow("the user's own media wins")
-        << a4Queue << QStringList{QStringLiteral("media=A4")} << a4 << a4Margins
-        << QStringLiteral("A4 (your own media option; the sheet is Letter)");
+    QTest::newRow("the user's own media wins") << a4Queue << QStringList{QStringLiteral("media=A4")} << a4 << a4Margins
+                                               << QStringLiteral("A4 (your own media option; the sheet is Letter)");
     QTest::newRow("the user's own PageSize wins, over a media too")
-        << a4Queue << QStringList{QStringLiteral("PageSize=Legal"), QStringLiteral("media=A4")}
-        << QSizeF(612, 1008) << QMarginsF(18, 18, 18, 24)
-        << QStringLiteral("Legal (your own PageSize option; the sheet is Letter)");
+        << a4Queue << QStringList{QStringLiteral("PageSize=Legal"), QStringLiteral("media=A4")} << QSizeF(612, 1008)
+        << QMarginsF(18, 18, 18, 24) << QStringLiteral("Legal (your own PageSize option; the sheet is Letter)");
     QTest::newRow("the user's own Letter is said so")
         << a4Queue << QStringList{QStringLiteral("media=na_letter_8.5x11in")} << letter << letterMargins
         << QStringLiteral("Letter (your own media option)");
