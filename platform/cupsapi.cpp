@@ -94,6 +94,24 @@ struct UsersOptions {
 // the print server lists the variant as the size with no margins.
 constexpr const char* borderlessSuffixes[] = {".Borderless", ".Fullbleed"};
 
+// Whether the printer has the borderless variant `name` by that name, which
+// is the only one the filter takes: the print server lists a PPD's
+// Letter.Borderless as "oe_letter-borderless_8.5x11in" and its
+// Letter.Fullbleed as "oe_letter-fullbleed_8.5x11in", though its media table
+// calls both "na_letter_8.5x11in_borderless".
+bool listsVariant(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& name)
+{
+    ipp_attribute_t* supported = cups().findDestSupported(http, dest, info, "media");
+    const QByteArray wanted = name.toLower().replace('.', '-');
+    for (int i = 0; supported != nullptr && i < cups().getCount(supported); ++i) {
+        const QList<QByteArray> parts = QByteArray(cups().getString(supported, i, nullptr)).split('_');
+        if (parts.size() == 3 && parts.at(1) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The size a paper option names, as the filter picks it: its first name the
 // printer has ("A4", "Letter" and "iso_a4_210x297mm" alike, a borderless
 // variant when the printer has one; a list such as "A4,Tray1" also names a
@@ -108,6 +126,9 @@ bool namedMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char*
         const bool variant =
             std::any_of(std::begin(borderlessSuffixes), std::end(borderlessSuffixes),
                         [&name](const char* suffix) { return name.toLower().endsWith(QByteArray(suffix).toLower()); });
+        if (variant && !listsVariant(http, dest, info, name)) {
+            continue;
+        }
         if (variant) {
             name.truncate(name.lastIndexOf('.'));
         }
@@ -205,9 +226,11 @@ const CupsApi& cups()
         resolve(library, "cupsConnectDest", loaded.connectDest, error);
         resolve(library, "cupsFreeDestInfo", loaded.freeDestInfo, error);
         resolve(library, "cupsFindDestDefault", loaded.findDestDefault, error);
+        resolve(library, "cupsFindDestSupported", loaded.findDestSupported, error);
         resolve(library, "cupsGetDestMediaByName", loaded.getDestMediaByName, error);
         resolve(library, "ippFindAttribute", loaded.findAttribute, error);
         resolve(library, "ippGetCollection", loaded.getCollection, error);
+        resolve(library, "ippGetCount", loaded.getCount, error);
         resolve(library, "ippGetInteger", loaded.getInteger, error);
         resolve(library, "ippGetString", loaded.getString, error);
         resolve(library, "pwgMediaForSize", loaded.mediaForSize, error);

@@ -42,9 +42,11 @@ struct CupsApi {
     decltype(&::cupsConnectDest) connectDest = nullptr;
     decltype(&::cupsFreeDestInfo) freeDestInfo = nullptr;
     decltype(&::cupsFindDestDefault) findDestDefault = nullptr;
+    decltype(&::cupsFindDestSupported) findDestSupported = nullptr;
     decltype(&::cupsGetDestMediaByName) getDestMediaByName = nullptr;
     decltype(&::ippFindAttribute) findAttribute = nullptr;
     decltype(&::ippGetCollection) getCollection = nullptr;
+    decltype(&::ippGetCount) getCount = nullptr;
     decltype(&::ippGetInteger) getInteger = nullptr;
     decltype(&::ippGetString) getString = nullptr;
     decltype(&::pwgMediaForSize) mediaForSize = nullptr;
@@ -135,8 +137,9 @@ bool haveQueueFor(cups_dest_t* dest, int timeoutMs);
 // CUPS made for a driverless printer: media=Letter, media=na_letter_8.5x11in
 // and PageSize=Letter all print on Letter; PageSize wins over media whatever
 // their order; media=Letter.Borderless (or PageSize=) prints to every edge
-// where the printer has that variant, and on its default paper where it has
-// not, as any paper it lacks; a media-col option reaches no filter. A queue
+// where the printer has that variant by that name (a PPD's Letter.Fullbleed
+// is not Letter.Borderless), and on its default paper where it has not, as
+// any paper it lacks; a media-col option reaches no filter. A queue
 // lists its own default media among its options (media=iso_a4_210x297mm),
 // so the user's own choice is told by the options files (theirs and the
 // server root's), not by the options libcups merged.

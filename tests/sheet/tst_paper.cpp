@@ -189,6 +189,9 @@ void PaperTest::jobIsOnThePaperTheGeometrySays_data()
     QTest::newRow("the user's borderless Letter, to every edge")
         << a4Queue << QStringList{QStringLiteral("media=Letter.Borderless")} << letter << QMarginsF()
         << QStringLiteral("Letter borderless (your own media option)");
+    QTest::newRow("a borderless variant by another name is no choice: Letter")
+        << a4Queue << QStringList{QStringLiteral("media=Letter.Fullbleed")} << letter << letterMargins
+        << QStringLiteral("Letter (the sheet; the printer's own paper is A4)");
     QTest::newRow("a paper the printer lacks is no choice: Letter")
         << legalQueue << QStringList{QStringLiteral("media=Napkin")} << letter << letterMargins
         << QStringLiteral("Letter (the sheet; the printer's own paper is Legal)");
