@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cupsapi.h"
 
+#include "platform/optionsfile.h"
+#include "sheet/sheetgeometry.h"
+
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLibrary>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -52,6 +59,142 @@ int giveUp(http_t* /*http*/, void* data)
     return 0;
 }
 
+// The options a user sets for printers: the options files, read once
+// optionsFileInTheWay() has found them files.
+struct UsersOptions {
+    QByteArray serverRoots = readOptions(serverOptionsFile());
+    QByteArray users = readOptions(userOptionsFile());
+
+    static QByteArray readOptions(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Whether either file sets `name` for `dest`: on its own line, or on
+    // the queue's line that an instance starts from. Option names are told
+    // apart without regard to case, as libcups does.
+    bool sets(const cups_dest_t& dest, const char* name) const
+    {
+        for (const QString& destination : {QString::fromUtf8(dest.name), destKey(dest)}) {
+            for (const QByteArray* file : {&serverRoots, &users}) {
+                const QList<QByteArray> names = optionsIn(*file, destination).keys();
+                if (std::any_of(names.cbegin(), names.cend(), [name](const QByteArray& set) {
+                        return set.compare(name, Qt::CaseInsensitive) == 0;
+                    })) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+// The borderless variants of a paper as PPDs name them: "Letter.Borderless",
+// "A4.Fullbleed". The filter takes the name as a page size of the PPD's;
+// the print server lists the variant as the size with no margins.
+constexpr const char* borderlessSuffixes[] = {".Borderless", ".Fullbleed"};
+
+// Whether the printer has the borderless variant `name` by that name, which
+// is the only one the filter takes: the print server lists a PPD's
+// Letter.Borderless as "oe_letter-borderless_8.5x11in" and its
+// Letter.Fullbleed as "oe_letter-fullbleed_8.5x11in", though its media table
+// calls both "na_letter_8.5x11in_borderless".
+bool listsVariant(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& name)
+{
+    ipp_attribute_t* supported = cups().findDestSupported(http, dest, info, "media");
+    const QByteArray wanted = name.toLower().replace('.', '-');
+    for (int i = 0; supported != nullptr && i < cups().getCount(supported); ++i) {
+        const QList<QByteArray> parts = QByteArray(cups().getString(supported, i, nullptr)).split('_');
+        if (parts.size() == 3 && parts.at(1) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The size a paper option names, as the filter picks it: its first name the
+// printer has ("A4", "Letter" and "iso_a4_210x297mm" alike, a borderless
+// variant when the printer has one; a list such as "A4,Tray1" also names a
+// tray). The server answers a size it lacks with its nearest one, and a
+// borderless variant it lacks with the size with margins, neither of which
+// the filter would take: only the size named counts.
+bool namedMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char* media, cups_size_t& size,
+                bool& borderless)
+{
+    constexpr int tolerance = 100; // hundredths of a millimetre
+    for (QByteArray name : QByteArray(media).split(',')) {
+        const bool variant =
+            std::any_of(std::begin(borderlessSuffixes), std::end(borderlessSuffixes),
+                        [&name](const char* suffix) { return name.toLower().endsWith(QByteArray(suffix).toLower()); });
+        if (variant && !listsVariant(http, dest, info, name)) {
+            continue;
+        }
+        if (variant) {
+            name.truncate(name.lastIndexOf('.'));
+        }
+        const pwg_media_t* named = cups().mediaForPpd(name.constData());
+        if (named == nullptr) {
+            named = cups().mediaForLegacy(name.constData());
+        }
+        if (named == nullptr) {
+            named = cups().mediaForPwg(name.constData());
+        }
+        if (named != nullptr
+            && cups().getDestMediaByName(http, dest, info, named->pwg,
+                                         variant ? CUPS_MEDIA_FLAGS_BORDERLESS : CUPS_MEDIA_FLAGS_DEFAULT, &size)
+                   != 0
+            && std::abs(size.width - named->width) <= tolerance && std::abs(size.length - named->length) <= tolerance
+            && (!variant || (size.left == 0 && size.top == 0 && size.right == 0 && size.bottom == 0))) {
+            borderless = variant;
+            return true;
+        }
+    }
+    return false;
+}
+
+// An integer member of an IPP collection; `otherwise` when it has none.
+int memberOf(ipp_t* collection, const char* name, int otherwise)
+{
+    ipp_attribute_t* member = cups().findAttribute(collection, name, IPP_TAG_INTEGER);
+    return member == nullptr ? otherwise : cups().getInteger(member, 0);
+}
+
+// The printer's own default paper and its margins, as the print server
+// reports them: media-col-default, else the size media-default names. (For a
+// destination without a media option, cupsGetDestMediaDefault answers Letter
+// whatever the printer's default is.)
+bool printersMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
+{
+    if (ipp_attribute_t* col = cups().findDestDefault(http, dest, info, "media-col")) {
+        ipp_t* media = cups().getCollection(col, 0);
+        ipp_attribute_t* dimensions = cups().findAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION);
+        ipp_t* extent = dimensions == nullptr ? nullptr : cups().getCollection(dimensions, 0);
+        const int width = memberOf(extent, "x-dimension", 0);
+        const int length = memberOf(extent, "y-dimension", 0);
+        if (width > 0 && length > 0) {
+            size = cups_size_t{};
+            size.width = width;
+            size.length = length;
+            size.left = memberOf(media, "media-left-margin", 0);
+            size.top = memberOf(media, "media-top-margin", 0);
+            size.right = memberOf(media, "media-right-margin", 0);
+            size.bottom = memberOf(media, "media-bottom-margin", 0);
+            return true;
+        }
+    }
+    ipp_attribute_t* mediaDefault = cups().findDestDefault(http, dest, info, "media");
+    const char* name = mediaDefault == nullptr ? nullptr : cups().getString(mediaDefault, 0, nullptr);
+    return name != nullptr && cups().getDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+}
+
+// The sheet's paper by its name in the print server's media table, which
+// drivers and printers alike take: "na_letter_8.5x11in".
+const char* sheetMedia()
+{
+    const pwg_media_t* media = cups().mediaForPpd(diskSheetLetter.paperName);
+    return media == nullptr ? diskSheetLetter.paperName : media->pwg;
+}
+
 } // namespace
 
 const CupsApi& cups()
@@ -76,13 +219,18 @@ const CupsApi& cups()
         resolve(library, "cupsGetDest", loaded.getDest, error);
         resolve(library, "cupsFreeDests", loaded.freeDests, error);
         resolve(library, "cupsGetOption", loaded.getOption, error);
+        resolve(library, "cupsAddOption", loaded.addOption, error);
+        resolve(library, "cupsRemoveOption", loaded.removeOption, error);
+        resolve(library, "cupsFreeOptions", loaded.freeOptions, error);
         resolve(library, "cupsCopyDestInfo", loaded.copyDestInfo, error);
         resolve(library, "cupsConnectDest", loaded.connectDest, error);
         resolve(library, "cupsFreeDestInfo", loaded.freeDestInfo, error);
         resolve(library, "cupsFindDestDefault", loaded.findDestDefault, error);
+        resolve(library, "cupsFindDestSupported", loaded.findDestSupported, error);
         resolve(library, "cupsGetDestMediaByName", loaded.getDestMediaByName, error);
         resolve(library, "ippFindAttribute", loaded.findAttribute, error);
         resolve(library, "ippGetCollection", loaded.getCollection, error);
+        resolve(library, "ippGetCount", loaded.getCount, error);
         resolve(library, "ippGetInteger", loaded.getInteger, error);
         resolve(library, "ippGetString", loaded.getString, error);
         resolve(library, "pwgMediaForSize", loaded.mediaForSize, error);
@@ -214,6 +362,57 @@ bool haveQueueFor(cups_dest_t* dest, int timeoutMs)
     const CupsHttp made(
         cups().connectDest(dest, CUPS_DEST_FLAGS_NONE, timeoutMs, nullptr, nullptr, 0, nullptr, nullptr));
     return made != nullptr;
+}
+
+JobPaper jobPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
+{
+    JobPaper paper;
+    if (info == nullptr) {
+        return paper;
+    }
+    // PageSize first: the filter takes it over media.
+    const UsersOptions users;
+    bool usersTaken = false;
+    for (const char* option : {"PageSize", "media"}) {
+        const char* value = cups().getOption(option, dest->num_options, dest->options);
+        if (value != nullptr && users.sets(*dest, option)
+            && namedMedia(http, dest, info, value, paper.size, paper.borderless)) {
+            paper.option = option;
+            usersTaken = true;
+            break;
+        }
+    }
+    cups_size_t sheet{};
+    bool noVariant = false;
+    const bool sheetTaken = namedMedia(http, dest, info, sheetMedia(), sheet, noVariant);
+    paper.source = paperSource(usersTaken, sheetTaken);
+    paper.ownTold = printersMedia(http, dest, info, paper.own);
+    switch (paper.source) {
+    case PaperSource::Users: paper.told = true; break;
+    case PaperSource::Sheet:
+        paper.size = sheet;
+        paper.told = true;
+        break;
+    case PaperSource::PrintersOwn:
+        paper.size = paper.own;
+        paper.told = paper.ownTold;
+        break;
+    }
+    return paper;
+}
+
+int jobOptions(const cups_dest_t& dest, const JobPaper& paper, cups_option_t** options)
+{
+    *options = nullptr;
+    int count = 0;
+    for (int i = 0; i < dest.num_options; ++i) {
+        count = cups().addOption(dest.options[i].name, dest.options[i].value, count, options);
+    }
+    if (paper.source == PaperSource::Sheet) {
+        count = cups().removeOption("PageSize", count, options);
+        count = cups().addOption("media", sheetMedia(), count, options);
+    }
+    return count;
 }
 
 OffThread runOffThread(std::function<void()> work, int deadlineMs, const std::function<void()>& stop)

@@ -9,6 +9,7 @@
 
 #include "platform/safesettings.h"
 #include "printing/printer.h"
+#include "sheet/sheetpaper.h"
 
 #include <QString>
 #include <cups/cups.h>
@@ -34,13 +35,18 @@ struct CupsApi {
     decltype(&::cupsGetDest) getDest = nullptr;
     decltype(&::cupsFreeDests) freeDests = nullptr;
     decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsAddOption) addOption = nullptr;
+    decltype(&::cupsRemoveOption) removeOption = nullptr;
+    decltype(&::cupsFreeOptions) freeOptions = nullptr;
     decltype(&::cupsCopyDestInfo) copyDestInfo = nullptr;
     decltype(&::cupsConnectDest) connectDest = nullptr;
     decltype(&::cupsFreeDestInfo) freeDestInfo = nullptr;
     decltype(&::cupsFindDestDefault) findDestDefault = nullptr;
+    decltype(&::cupsFindDestSupported) findDestSupported = nullptr;
     decltype(&::cupsGetDestMediaByName) getDestMediaByName = nullptr;
     decltype(&::ippFindAttribute) findAttribute = nullptr;
     decltype(&::ippGetCollection) getCollection = nullptr;
+    decltype(&::ippGetCount) getCount = nullptr;
     decltype(&::ippGetInteger) getInteger = nullptr;
     decltype(&::ippGetString) getString = nullptr;
     decltype(&::pwgMediaForSize) mediaForSize = nullptr;
@@ -121,6 +127,38 @@ QString destKey(const cups_dest_t& dest);
 // it does (a temporary queue of the same name): true when it has one now (a
 // queue of the server's always has). Waits no longer than `timeoutMs`.
 bool haveQueueFor(cups_dest_t* dest, int timeoutMs);
+
+// The paper a label job to `dest` is printed on, as paperSource()
+// (sheet/sheetpaper.h) decides it, from the user's own options and what the
+// printer takes; the geometry and the job both ask this, so the one
+// predicts the other.
+//
+// Measured with the standard text filter, on a queue with a PPD and on one
+// CUPS made for a driverless printer: media=Letter, media=na_letter_8.5x11in
+// and PageSize=Letter all print on Letter; PageSize wins over media whatever
+// their order; media=Letter.Borderless (or PageSize=) prints to every edge
+// where the printer has that variant by that name (a PPD's Letter.Fullbleed
+// is not Letter.Borderless), and on its default paper where it has not, as
+// any paper it lacks; a media-col option reaches no filter. A queue
+// lists its own default media among its options (media=iso_a4_210x297mm),
+// so the user's own choice is told by the options files (theirs and the
+// server root's), not by the options libcups merged.
+struct JobPaper {
+    PaperSource source = PaperSource::PrintersOwn;
+    QByteArray option;       // with Users: the option that named the paper, "PageSize" or "media"
+    bool told = false;       // `size` is the paper and margins the filter uses
+    cups_size_t size{};      // hundredths of a millimetre
+    bool borderless = false; // the borderless variant the user named
+    bool ownTold = false;    // `own` is the printer's own default paper
+    cups_size_t own{};
+};
+JobPaper jobPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info);
+
+// The options a job to `dest` carries: the destination's own (the user's
+// calibration and the printer's defaults), with the sheet's paper as its
+// media when `paper` says so (and no PageSize, which would win over it).
+// Freed with cups().freeOptions.
+int jobOptions(const cups_dest_t& dest, const JobPaper& paper, cups_option_t** options);
 
 // The print system's words for the last failure of this thread; empty when
 // its last request succeeded (a request given up on leaves no failure of its

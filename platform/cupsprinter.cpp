@@ -99,8 +99,17 @@ PrintOutcome printNow(const QString& destination, const QString& title, const QB
     }
 
     // The destination's own options carry the user's calibration (page
-    // offsets) and the printer's defaults; nothing is added to them.
-    const int job = cups().createJob(http.get(), printer, title.toUtf8().constData(), dest->num_options, dest->options);
+    // offsets) and the printer's defaults; the sheet's paper is asked for as
+    // the geometry predicts (jobPaper()), and nothing else is added.
+    const CupsDestInfo info(cups().copyDestInfo(http.get(), dest));
+    const JobPaper paper = jobPaper(http.get(), dest, info.get());
+    if (silence.timedOut) {
+        return silent();
+    }
+    cups_option_t* options = nullptr;
+    const int optionCount = jobOptions(*dest, paper, &options);
+    const int job = cups().createJob(http.get(), printer, title.toUtf8().constData(), optionCount, options);
+    cups().freeOptions(optionCount, options);
     if (job == 0) {
         if (silence.timedOut) {
             return silent();

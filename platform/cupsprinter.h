@@ -17,8 +17,10 @@ namespace quillet {
 // from "no default printer", which the server reports alike), ask for the
 // default destination as the user sees it (their lpoptions included), or
 // find the one set among those the server lists (not there: it is gone), create
-// the job with the destination's own options and none added, send the
-// document as text and close it. A job created but not completed is cancelled, so a failure never
+// the job with the destination's own options and, when the printer takes
+// it and the user names no paper of their own, the sheet's paper as its
+// media (jobPaper(), the rule the geometry follows too), send the document
+// as text and close it. A job created but not completed is cancelled, so a failure never
 // leaves a half-made job queued.
 //
 // The calls run on a thread of their own while the caller's event loop goes

@@ -34,75 +34,6 @@ MediaGeometry mediaOf(const cups_size_t& size)
             QMarginsF(size.left, size.top, size.right, size.bottom) * pointsPerHundredthMm};
 }
 
-// The size the `media` option names, as the filter picks it: its first name
-// the printer has ("A4", "Letter" and "iso_a4_210x297mm" alike; a list such
-// as "A4,Tray1" also names a tray). The server answers a size it lacks with
-// its nearest one, which the filter would not take: only the size named
-// counts.
-bool wantedMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char* media, cups_size_t& size)
-{
-    constexpr int tolerance = 100; // hundredths of a millimetre
-    for (const QByteArray& name : QByteArray(media).split(',')) {
-        const pwg_media_t* named = cups().mediaForPpd(name.constData());
-        if (named == nullptr) {
-            named = cups().mediaForLegacy(name.constData());
-        }
-        if (named == nullptr) {
-            named = cups().mediaForPwg(name.constData());
-        }
-        if (named != nullptr
-            && cups().getDestMediaByName(http, dest, info, named->pwg, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0
-            && std::abs(size.width - named->width) <= tolerance && std::abs(size.length - named->length) <= tolerance) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// An integer member of an IPP collection; `otherwise` when it has none.
-int memberOf(ipp_t* collection, const char* name, int otherwise)
-{
-    ipp_attribute_t* member = cups().findAttribute(collection, name, IPP_TAG_INTEGER);
-    return member == nullptr ? otherwise : cups().getInteger(member, 0);
-}
-
-// The printer's own default paper and its margins, as the print server
-// reports them: media-col-default, else the size media-default names. (For a
-// destination without a media option, cupsGetDestMediaDefault answers Letter
-// whatever the printer's default is.)
-bool printersMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
-{
-    if (ipp_attribute_t* col = cups().findDestDefault(http, dest, info, "media-col")) {
-        ipp_t* media = cups().getCollection(col, 0);
-        ipp_attribute_t* dimensions = cups().findAttribute(media, "media-size", IPP_TAG_BEGIN_COLLECTION);
-        ipp_t* extent = dimensions == nullptr ? nullptr : cups().getCollection(dimensions, 0);
-        const int width = memberOf(extent, "x-dimension", 0);
-        const int length = memberOf(extent, "y-dimension", 0);
-        if (width > 0 && length > 0) {
-            size = cups_size_t{};
-            size.width = width;
-            size.length = length;
-            size.left = memberOf(media, "media-left-margin", 0);
-            size.top = memberOf(media, "media-top-margin", 0);
-            size.right = memberOf(media, "media-right-margin", 0);
-            size.bottom = memberOf(media, "media-bottom-margin", 0);
-            return true;
-        }
-    }
-    ipp_attribute_t* mediaDefault = cups().findDestDefault(http, dest, info, "media");
-    const char* name = mediaDefault == nullptr ? nullptr : cups().getString(mediaDefault, 0, nullptr);
-    return name != nullptr && cups().getDestMediaByName(http, dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
-}
-
-// The paper a label job to `dest` is printed on, as the geometry finds it:
-// the one the user's `media` option names if the printer has it, else the
-// printer's own default.
-bool paperOf(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size)
-{
-    const char* wanted = cups().getOption("media", dest->num_options, dest->options);
-    return (wanted != nullptr && wantedMedia(http, dest, info, wanted, size)) || printersMedia(http, dest, info, size);
-}
-
 // The paper's name in libcups' media table as a PPD names it ("A4",
 // "Letter", "Legal"); empty for a size the table has no name for.
 QString paperNameOf(const cups_size_t& size)
@@ -112,6 +43,32 @@ QString paperNameOf(const cups_size_t& size)
         return {};
     }
     return QString::fromUtf8(media->ppd);
+}
+
+// Its name as the Printer line gives it.
+QString nameOf(const cups_size_t& size)
+{
+    const QString name = paperNameOf(size);
+    return name.isEmpty() ? paperName(mediaOf(size).size) : name;
+}
+
+bool sameSize(const cups_size_t& a, const cups_size_t& b)
+{
+    constexpr int tolerance = 100; // hundredths of a millimetre
+    return std::abs(a.width - b.width) <= tolerance && std::abs(a.length - b.length) <= tolerance;
+}
+
+// Why the job is printed on the paper it is, for the Printer line: the
+// printer's own paper is named when the sheet's is asked for instead.
+PaperOrigin originOf(const JobPaper& paper)
+{
+    PaperOrigin origin;
+    origin.source = paper.source;
+    origin.option = QString::fromLatin1(paper.option);
+    if (paper.source == PaperSource::Sheet && paper.ownTold && !sameSize(paper.own, paper.size)) {
+        origin.ownPaper = nameOf(paper.own);
+    }
+    return origin;
 }
 
 PrinterGeometry geometryNow(const QString& destination, int timeoutMs)
@@ -157,36 +114,35 @@ PrinterGeometry geometryNow(const QString& destination, int timeoutMs)
         return PrinterGeometry::unknownBecause(Unknown::RawQueue, printer);
     }
     const CupsDestInfo info(cups().copyDestInfo(http.get(), dest));
-    cups_size_t size{};
-    // A media the printer does not have leaves the job on the printer's
-    // default.
-    const bool paperTold = info && paperOf(http.get(), dest, info.get(), size);
+    const JobPaper paper = jobPaper(http.get(), dest, info.get());
     if (silence.timedOut) {
         return PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering, printer);
     }
     PrinterGeometry geometry =
-        geometryFromOptions(printer, paperTold ? mediaOf(size) : MediaGeometry{}, optionsOf(*dest));
-    if (paperTold) {
-        geometry.paperName = paperNameOf(size);
+        geometryFromOptions(printer, paper.told ? mediaOf(paper.size) : MediaGeometry{}, optionsOf(*dest));
+    if (paper.told) {
+        geometry.paperName = paperNameOf(paper.size);
+        geometry.borderless = paper.borderless;
+        geometry.paperOrigin = originOf(paper);
     }
     return geometry;
 }
 
-// Its name as the Printer line gives it; empty when it cannot be told. A
-// printer found on the network is not asked: asking would make a queue of
-// the server's for it.
+// Its own paper as the list of printers gives it: the user's choice, else
+// the printer's default; empty when it cannot be told. A printer found on
+// the network is not asked: asking would make a queue of the server's for
+// it.
 QString listedPaper(http_t* http, cups_dest_t* dest)
 {
     if (cups().getOption("printer-uri-supported", dest->num_options, dest->options) == nullptr) {
         return {};
     }
     const CupsDestInfo info(cups().copyDestInfo(http, dest));
-    cups_size_t size{};
-    if (!info || !paperOf(http, dest, info.get(), size)) {
-        return {};
+    const JobPaper paper = jobPaper(http, dest, info.get());
+    if (paper.source == PaperSource::Users) {
+        return nameOf(paper.size);
     }
-    const QString name = paperNameOf(size);
-    return name.isEmpty() ? paperName(mediaOf(size).size) : name;
+    return paper.ownTold ? nameOf(paper.own) : QString();
 }
 
 // Every destination, each with its paper.

@@ -2,6 +2,7 @@
 #include "sheet/printergeometry.h"
 
 #include "sheet/distance.h"
+#include "sheet/sheetgeometry.h"
 
 #include <charconv>
 #include <cmath>
@@ -70,8 +71,41 @@ double leadingNumber(const QString& text)
     return negative ? -value : value;
 }
 
-// A number as short as it reads: 0.25, 0.5, 10, 12.5 (at most two decimals).
-QString shortNumber(double value) { return QString::number(std::round(value * 100.0) / 100.0, 'g', 12); }
+// A number as short as it reads, at most two decimals, in the decimal sign
+// of `locale`: 0.25, 0.5, 10, 12.5 ("0,25" in German).
+QString shortNumber(double value, const QLocale& locale)
+{
+    return plainNumber(std::round(value * 100.0) / 100.0, locale);
+}
+
+// The paper of the Printer line, and where it comes from when that is not
+// plain: the sheet's paper asked for in place of the printer's own, the
+// user's own option, or a printer that takes no paper of the sheet's.
+QString paperPart(const PrinterGeometry& geometry, const QLocale& locale)
+{
+    QString paper = geometry.paperName.isEmpty() ? paperName(geometry.paper, locale) : geometry.paperName;
+    if (geometry.borderless) {
+        paper += QStringLiteral(" borderless");
+    }
+    const PaperOrigin& origin = geometry.paperOrigin;
+    const QString sheet = QString::fromLatin1(diskSheetLetter.paperName);
+    switch (origin.source) {
+    case PaperSource::Sheet:
+        return origin.ownPaper.isEmpty()
+                   ? paper
+                   : QStringLiteral("%1 (the sheet; the printer's own paper is %2)").arg(paper, origin.ownPaper);
+    case PaperSource::Users:
+        if (origin.option.isEmpty()) {
+            return paper;
+        }
+        return geometry.paperName == sheet
+                   ? QStringLiteral("%1 (your own %2 option)").arg(paper, origin.option)
+                   : QStringLiteral("%1 (your own %2 option; the sheet is %3)").arg(paper, origin.option, sheet);
+    case PaperSource::PrintersOwn:
+        return QStringLiteral("%1 (the printer takes no %2, the sheet's paper)").arg(paper, sheet);
+    }
+    return paper;
+}
 
 bool near(double a, double b) { return std::abs(a - b) <= 1.0; }
 
@@ -156,7 +190,7 @@ std::optional<NumbersOutOfReach> numbersOutOfReach(const PrinterGeometry& geomet
     return std::nullopt;
 }
 
-QString paperName(QSizeF paper)
+QString paperName(QSizeF paper, const QLocale& locale)
 {
     struct Known {
         const char* name;
@@ -169,10 +203,11 @@ QString paperName(QSizeF paper)
             return QString::fromLatin1(size.name);
         }
     }
-    return QStringLiteral("%1 × %2 in").arg(shortNumber(paper.width() / 72.0), shortNumber(paper.height() / 72.0));
+    return QStringLiteral("%1 × %2 in")
+        .arg(shortNumber(paper.width() / 72.0, locale), shortNumber(paper.height() / 72.0, locale));
 }
 
-QString printerLine(const PrinterGeometry& geometry)
+QString printerLine(const PrinterGeometry& geometry, const QLocale& locale)
 {
     const QString printer = geometry.printer.isEmpty() ? QStringLiteral("No printer") : geometry.printer;
     if (geometry.unknown == Unknown::RawQueue) {
@@ -182,15 +217,13 @@ QString printerLine(const PrinterGeometry& geometry)
         return printer;
     }
     QString line = QStringLiteral("%1 · %2 · margins %3 in left, %4 in top · %5 characters, %6 lines per inch")
-                       .arg(printer, (geometry.paperName.isEmpty() ? paperName(geometry.paper) : geometry.paperName),
-                            shortNumber(geometry.margins.left() / 72.0), shortNumber(geometry.margins.top() / 72.0),
-                            shortNumber(geometry.cpi), shortNumber(geometry.lpi));
-    // The printer's own offset, once it is lined up, in the line's own
-    // decimal point.
+                       .arg(printer, paperPart(geometry, locale), shortNumber(geometry.margins.left() / 72.0, locale),
+                            shortNumber(geometry.margins.top() / 72.0, locale), shortNumber(geometry.cpi, locale),
+                            shortNumber(geometry.lpi, locale));
+    // The printer's own offset, once it is lined up.
     if (!showsAsNone(geometry.offset.x()) || !showsAsNone(geometry.offset.y())) {
-        const QLocale c = QLocale::c();
-        line += QStringLiteral(" · lined up: ") + rightward(geometry.offset.x(), c) + QStringLiteral(", ")
-                + downward(geometry.offset.y(), c);
+        line += QStringLiteral(" · lined up: ") + rightward(geometry.offset.x(), locale) + QStringLiteral(", ")
+                + downward(geometry.offset.y(), locale);
     }
     return line;
 }

@@ -7,7 +7,9 @@
 // the user's options on top), and worded for the "Printer" line.
 
 #include "printing/printer.h"
+#include "sheet/sheetpaper.h"
 
+#include <QLocale>
 #include <QMap>
 #include <QMarginsF>
 #include <QPointF>
@@ -46,6 +48,8 @@ struct PrinterGeometry {
     std::optional<Unknown> unknown;    // set when the rest says nothing
     QSizeF paper{612.0, 792.0};        // points, as the printer feeds it
     QString paperName;                 // as the print server's media table names it ("A4"); empty: paperName()
+    bool borderless = false;           // the paper's borderless variant, printed to every edge
+    PaperOrigin paperOrigin;           // why the job is printed on this paper
     QMarginsF margins{18, 36, 18, 36}; // points: left, top, right, bottom, where the filter starts the text
     // The printer's own margins (its media's), the edge of what it can reach:
     // page-* options move the text across them, not the printer's reach.
@@ -103,13 +107,19 @@ struct NumbersOutOfReach {
 };
 std::optional<NumbersOutOfReach> numbersOutOfReach(const PrinterGeometry& geometry);
 
-// The paper's usual name ("Letter", "A4", "Legal") or its size in inches.
-QString paperName(QSizeF paper);
+// The paper's usual name ("Letter", "A4", "Legal") or its size in inches,
+// in the decimal sign of `locale` ("8,27 × 11,69 in").
+QString paperName(QSizeF paper, const QLocale& locale = QLocale());
 
-// What a drawing of the sheet is based on, for the "Printer" line:
+// What a drawing of the sheet is based on, for the "Printer" line, its
+// numbers in the decimal sign of `locale`:
 // "Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch",
 // and once the printer is lined up " · lined up: 1.5 mm right, 2.0 mm down".
-QString printerLine(const PrinterGeometry& geometry);
+// The paper says where it comes from when that is not plain: "Letter (the
+// sheet; the printer's own paper is A4)", "A4 (your media option; the sheet
+// is Letter)", "A4 (the printer takes no Letter, the sheet's paper)", and
+// "Letter borderless" for the variant printed to every edge.
+QString printerLine(const PrinterGeometry& geometry, const QLocale& locale = QLocale());
 
 // A length in points as the user reads it: "0.09 in (2.4 mm)".
 QString inchesAndMillimetres(double points);

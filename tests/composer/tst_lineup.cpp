@@ -170,7 +170,7 @@ void LineUpTest::expectsWhatTheOffsetInForceSays()
     LineUpFixture fixture;
     fixture.offsets.kept.insert(printer, QPointF(3.0, 2.0) * pointsPerMillimetre);
     fixture.open();
-    QVERIFY2(fixture.text("printerText").endsWith(QStringLiteral(" · lined up: 3.0 mm right, 2.0 mm down")),
+    QVERIFY2(fixture.text("printerText").endsWith(QStringLiteral(" · lined up: 3,0 mm right, 2,0 mm down")),
              qPrintable(fixture.text("printerText")));
     QCOMPARE(fixture.text("rightExpected"), QStringLiteral("expected 7,4 mm"));
     QCOMPARE(fixture.text("belowExpected"), QStringLiteral("expected 25,5 mm"));

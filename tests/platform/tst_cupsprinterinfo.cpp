@@ -314,7 +314,9 @@ void CupsPrinterInfoTest::destinationSetIsTheOneTold()
     const PrinterGeometry wide = info.geometry();
     QVERIFY2(!wide.unknown, qPrintable(describe(wide)));
     QCOMPARE(wide.printer, a4Queue + QStringLiteral("/wide"));
-    QCOMPARE(wide.paperName, QStringLiteral("A4"));
+    // The queue takes Letter, the sheet's paper, which its jobs ask for.
+    QCOMPARE(wide.paperName, QStringLiteral("Letter"));
+    QCOMPARE(wide.paperOrigin.ownPaper, QStringLiteral("A4"));
     QCOMPARE(wide.cpi, 12.0);
 
     QVERIFY(cups.command(QStringLiteral("lpadmin"), {QStringLiteral("-x"), a4Queue}));

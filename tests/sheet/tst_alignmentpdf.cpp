@@ -40,6 +40,9 @@ using namespace quillet::testing;
 namespace {
 
 const QString queue = QStringLiteral("align-pdf");
+// A printer with a borderless Letter (tests/cups/papers.ppd.in), which the
+// user's own media option asks for.
+const QString borderlessQueue = QStringLiteral("align-borderless");
 constexpr double half = 0.5;
 
 bool near(const QRectF& a, const QRectF& b)
@@ -201,6 +204,10 @@ private:
 void AlignmentPdfTest::initTestCase()
 {
     QUILLET_START_PRIVATE_CUPS(cups, .pdfQueues = {queue}, .defaultQueue = queue, .needs = Need::PdfReader);
+    QVERIFY2(cups.addPdfQueueOn(borderlessQueue, QStringLiteral("Letter")), qPrintable(cups.error()));
+    QVERIFY2(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), borderlessQueue, QStringLiteral("-o"),
+                                                        QStringLiteral("media=Letter.Borderless")}),
+             qPrintable(cups.error()));
 }
 
 void AlignmentPdfTest::marksLandWhereTheModelSays_data()
@@ -331,30 +338,36 @@ std::optional<QPointF> AlignmentPdfTest::markOnPdf(const QString& pdf, const Pri
     return std::nullopt;
 }
 
-namespace {
-
-// The two offsets the tests simulate: one right and up, one left and down.
-void addOffsets()
+void AlignmentPdfTest::pageSaysWhereTheShiftedMarkIs_data()
 {
+    // Two offsets the tests simulate, one right and up, one left and down.
     QTest::addColumn<QPointF>("offsetMm");
-    QTest::newRow("2.5 mm right, 4 mm up") << QPointF(2.5, -4.0);
-    QTest::newRow("1.5 mm left, 3 mm down") << QPointF(-1.5, 3.0);
+    QTest::addColumn<bool>("borderless");
+    QTest::newRow("2.5 mm right, 4 mm up") << QPointF(2.5, -4.0) << false;
+    QTest::newRow("1.5 mm left, 3 mm down") << QPointF(-1.5, 3.0) << false;
+    // The filter prints to every edge: the marks 0.25 in further left and
+    // 0.5 in higher than on the printer's usual Letter.
+    QTest::newRow("borderless Letter, no offset") << QPointF() << true;
 }
-
-} // namespace
-
-void AlignmentPdfTest::pageSaysWhereTheShiftedMarkIs_data() { addOffsets(); }
 
 // With the printer's offset in force, each label's words say where its mark
 // lands: where the PDF draws it, moved by that offset.
 void AlignmentPdfTest::pageSaysWhereTheShiftedMarkIs()
 {
     QFETCH(QPointF, offsetMm);
+    QFETCH(bool, borderless);
     const QPointF offset = offsetMm * pointsPerMillimetre;
-    PrinterGeometry geometry = geometryWith(std::nullopt, std::nullopt, std::nullopt);
-    QVERIFY(!geometry.unknown);
-    geometry.offset = offset;
+    CupsPrinterInfo info;
     CupsPrinter printer;
+    if (borderless) {
+        info.setDestination(borderlessQueue);
+        printer.setDestination(borderlessQueue);
+    }
+    PrinterGeometry geometry = info.geometry();
+    QVERIFY(!geometry.unknown);
+    QCOMPARE(geometry.borderless, borderless);
+    QCOMPARE(geometry.margins == QMarginsF(), borderless);
+    geometry.offset = offset;
     const QString pdf = printed(printAlignmentPage(printer, geometry));
     QVERIFY(!pdf.isEmpty());
     const QStringList page = alignmentPage(geometry);

@@ -557,25 +557,63 @@ void SheetLayoutTest::keptLinesLayOutAsANewLayoutDoes()
 void SheetLayoutTest::printerLine_data()
 {
     QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("line");
+    const QLocale c = QLocale::c();
     QTest::newRow("the PDF printer with a quarter inch on the left, half an inch on top")
-        << printer({18, 36, 18, 36})
+        << printer({18, 36, 18, 36}) << c
         << QStringLiteral("Labels-PDF · Letter · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch");
     QTest::newRow("A4, odd margins, fractional pitch")
-        << printer({20, 50, 18, 36}, 12.5, 6.5, a4)
+        << printer({20, 50, 18, 36}, 12.5, 6.5, a4) << c
         << QStringLiteral("Labels-PDF · A4 · margins 0.28 in left, 0.69 in top · 12.5 characters, 6.5 lines per inch");
     QTest::newRow("a paper of no usual size")
-        << printer({18, 36, 18, 36}, 10, 6, {288, 432})
+        << printer({18, 36, 18, 36}, 10, 6, {288, 432}) << c
         << QStringLiteral("Labels-PDF · 4 × 6 in · margins 0.25 in left, 0.5 in top · 10 characters, 6 lines per inch");
-    QTest::newRow("a raw queue") << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels"))
+    PrinterGeometry german = printer({20, 50, 18, 36}, 12.5, 6.5, {612, 396});
+    german.offset = QPointF(1.5, 2.0) * 72.0 / 25.4;
+    QTest::newRow("every number in the user's decimal sign")
+        << german << QLocale(QLocale::German, QLocale::Germany)
+        << QStringLiteral("Labels-PDF · 8,5 × 5,5 in · margins 0,28 in left, 0,69 in top · 12,5 characters, 6,5 lines "
+                          "per inch · lined up: 1,5 mm right, 2,0 mm down");
+
+    PrinterGeometry sheet = printer({18, 36, 18, 36});
+    sheet.paperOrigin = {PaperSource::Sheet, {}, QStringLiteral("A4")};
+    QTest::newRow("the sheet's Letter asked for in place of the printer's A4")
+        << sheet << c
+        << QStringLiteral("Labels-PDF · Letter (the sheet; the printer's own paper is A4) · margins 0.25 in left, "
+                          "0.5 in top · 10 characters, 6 lines per inch");
+    PrinterGeometry users = printer({20, 12, 20, 30}, 10, 6, a4);
+    users.paperName = QStringLiteral("A4");
+    users.paperOrigin = {PaperSource::Users, QStringLiteral("PageSize"), {}};
+    QTest::newRow("the user's own PageSize")
+        << users << c
+        << QStringLiteral("Labels-PDF · A4 (your own PageSize option; the sheet is Letter) · margins 0.28 in left, "
+                          "0.17 in top · 10 characters, 6 lines per inch");
+    PrinterGeometry borderless = printer({});
+    borderless.paperName = QStringLiteral("Letter");
+    borderless.borderless = true;
+    borderless.paperOrigin = {PaperSource::Users, QStringLiteral("media"), {}};
+    QTest::newRow("the user's borderless Letter")
+        << borderless << c
+        << QStringLiteral("Labels-PDF · Letter borderless (your own media option) · margins 0 in left, 0 in top · 10 "
+                          "characters, 6 lines per inch");
+    PrinterGeometry own = printer({20, 12, 20, 30}, 10, 6, a4);
+    own.paperOrigin = {PaperSource::PrintersOwn, {}, {}};
+    QTest::newRow("a printer that takes no Letter")
+        << own << c
+        << QStringLiteral("Labels-PDF · A4 (the printer takes no Letter, the sheet's paper) · margins 0.28 in left, "
+                          "0.17 in top · 10 characters, 6 lines per inch");
+    QTest::newRow("a raw queue") << PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels")) << c
                                  << QStringLiteral("Labels · a raw queue: the printer itself places the text");
-    QTest::newRow("no printer") << PrinterGeometry::unknownBecause(Unknown::NoPrinter) << QStringLiteral("No printer");
+    QTest::newRow("no printer") << PrinterGeometry::unknownBecause(Unknown::NoPrinter) << c
+                                << QStringLiteral("No printer");
 }
 
 void SheetLayoutTest::printerLine()
 {
     QFETCH(PrinterGeometry, geometry);
-    QTEST(quillet::printerLine(geometry), "line");
+    QFETCH(QLocale, locale);
+    QTEST(quillet::printerLine(geometry, locale), "line");
 }
 
 void SheetLayoutTest::geometryFromOptions_data()
