@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/searchtext.h"
 
+#include "text/text.h"
+
 #include <QChar>
 #include <algorithm>
 #include <utility>
@@ -104,11 +106,8 @@ QStringList wordsOf(const QString& foldedText)
 QStringList searchWords(const QString& typed)
 {
     QStringList words;
-    for (QString piece : typed.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (const qsizetype dot = piece.lastIndexOf(QLatin1Char('.')); dot > 0) {
-            piece.truncate(dot);
-        }
-        words.append(wordsOf(folded(piece)));
+    for (const QString& piece : typed.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        words.append(wordsOf(folded(entryFor(piece))));
     }
     words.removeDuplicates();
     return words;
