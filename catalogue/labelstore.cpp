@@ -7,6 +7,7 @@
 
 #include "catalogue/filecheck.h"
 #include "catalogue/searchtext.h"
+#include "paths/node.h"
 
 #include <QDir>
 #include <QFile>

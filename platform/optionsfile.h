@@ -17,7 +17,7 @@
 // keeps every byte. The new file replaces the old one whole, by a rename, or
 // nothing is written.
 
-#include "platform/safesettings.h"
+#include "paths/node.h"
 
 #include <QByteArray>
 #include <QList>

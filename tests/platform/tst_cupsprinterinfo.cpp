@@ -214,7 +214,7 @@ bool make(Thing thing, const QString& path)
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Thing)
-Q_DECLARE_METATYPE(quillet::NotAFile::What)
+Q_DECLARE_METATYPE(quillet::NodeKind)
 Q_DECLARE_METATYPE(quillet::Unknown)
 Q_DECLARE_METATYPE(quillet::OptionsOutcome::Status)
 
@@ -652,30 +652,30 @@ void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce_data()
 {
     QTest::addColumn<Thing>("thing");
     QTest::addColumn<bool>("serverRoot"); // the server root's file, else the user's
-    QTest::addColumn<NotAFile::What>("what");
+    QTest::addColumn<NodeKind>("what");
     QTest::addColumn<QString>("words");
     QTest::addColumn<bool>("blocksReading");
     QTest::newRow("a FIFO at the user's file, which would block libcups")
-        << Thing::Fifo << false << NotAFile::What::Fifo << QStringLiteral("a FIFO") << true;
+        << Thing::Fifo << false << NodeKind::Fifo << QStringLiteral("a FIFO") << true;
     QTest::newRow("a FIFO at the server root's file")
-        << Thing::Fifo << true << NotAFile::What::Fifo << QStringLiteral("a FIFO") << true;
+        << Thing::Fifo << true << NodeKind::Fifo << QStringLiteral("a FIFO") << true;
     QTest::newRow("a directory at the user's file")
-        << Thing::Directory << false << NotAFile::What::Directory << QStringLiteral("a directory") << true;
+        << Thing::Directory << false << NodeKind::Directory << QStringLiteral("a directory") << true;
     QTest::newRow("a link to a device at the server root's file")
-        << Thing::LinkToDevice << true << NotAFile::What::Device << QStringLiteral("a device") << true;
+        << Thing::LinkToDevice << true << NodeKind::Device << QStringLiteral("a device") << true;
     QTest::newRow("a link loop at the user's file")
-        << Thing::LinkLoop << false << NotAFile::What::LinkLoop << QStringLiteral("a loop of links") << true;
+        << Thing::LinkLoop << false << NodeKind::LinkLoop << QStringLiteral("a loop of links") << true;
     // libcups reads a link to nothing as no options; only writing through it
     // is refused, so that no file is made at its far end.
     QTest::newRow("a link to nothing at the user's file: read as none, not written")
-        << Thing::DanglingLink << false << NotAFile::What::DanglingLink << QStringLiteral("a link to nothing") << false;
+        << Thing::DanglingLink << false << NodeKind::DanglingLink << QStringLiteral("a link to nothing") << false;
 }
 
 void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
 {
     QFETCH(Thing, thing);
     QFETCH(bool, serverRoot);
-    QFETCH(NotAFile::What, what);
+    QFETCH(NodeKind, what);
     QFETCH(QString, words);
     QFETCH(bool, blocksReading);
     const QString path = serverRoot ? serverLpoptionsPath() : lpoptionsPath();
@@ -698,7 +698,7 @@ void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
         QCOMPARE(listed.optionsFile.path, path);
         QVERIFY2(geometry.unknown == Unknown::OptionsNotAFile, qPrintable(describe(geometry)));
         QCOMPARE(geometry.optionsFile.path, path);
-        QCOMPARE(geometry.optionsFile.what, what);
+        QCOMPARE(geometry.optionsFile.kind, what);
         SheetFit fit;
         fit.unknown = geometry.unknown;
         QVERIFY2(fitSentence(fit, geometry).contains(told), qPrintable(fitSentence(fit, geometry)));
