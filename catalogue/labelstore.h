@@ -89,11 +89,13 @@ private:
     void closeQuietly();
     void close();
     // Moves the file (and its WAL and shared memory) aside, under a name of
-    // its own beside it: Damaged, with `reason` and where it is kept.
-    CatalogueStatus setAside(const QString& reason);
-    CatalogueStatus openAfterSettingAside(const QString& reason);
+    // its own beside it: `found` (Damaged, with its cause) and where it is kept.
+    CatalogueStatus setAside(const CatalogueStatus& found);
+    CatalogueStatus openAfterSettingAside(const CatalogueStatus& found);
     CatalogueStatus statusOf(const QSqlError& error) const;
+    // Of this store's file: `kind`, and the system's own words for it.
     CatalogueStatus status(CatalogueStatus::Kind kind, const QString& reason = {}) const;
+    CatalogueStatus status(CatalogueStatus::Kind kind, CatalogueStatus::Cause cause) const;
     // Runs `use` on a ready file; a file SQLite finds damaged on the way is
     // set aside and `use` runs once more.
     template <typename Use>
