@@ -333,12 +333,7 @@ CatalogueStatus LabelStore::withFile(const Use& use)
     return used.kind == Kind::Done ? opened : used;
 }
 
-CatalogueStatus LabelStore::record(const PrintedLabel& label)
-{
-    return withFile([&] { return insert({label}); });
-}
-
-CatalogueStatus LabelStore::recordAll(const std::vector<PrintedLabel>& labels)
+CatalogueStatus LabelStore::record(const std::vector<PrintedLabel>& labels)
 {
     return withFile([&] { return insert(labels); });
 }

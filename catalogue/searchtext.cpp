@@ -57,6 +57,30 @@ void forEachField(const std::array<QString, printLines>& entries, const std::arr
     }
 }
 
+// The words of a folded text: runs of letters, digits and private-use
+// characters, the characters the index's tokenizer keeps in a word.
+QStringList wordsOf(const QString& foldedText)
+{
+    QStringList words;
+    const QList<uint> characters = foldedText.toUcs4();
+    qsizetype start = 0; // in UTF-16 units
+    qsizetype at = 0;
+    for (const uint c : characters) {
+        const qsizetype width = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (!inWord(c)) {
+            if (at > start) {
+                words.append(foldedText.mid(start, at - start));
+            }
+            start = at + width;
+        }
+        at += width;
+    }
+    if (at > start) {
+        words.append(foldedText.mid(start, at - start));
+    }
+    return words;
+}
+
 } // namespace
 
 QString folded(const QString& text)
@@ -79,28 +103,6 @@ QString folded(const QString& text)
         }
     }
     return QString::fromStdU32String(plain).normalized(QString::NormalizationForm_C);
-}
-
-QStringList wordsOf(const QString& foldedText)
-{
-    QStringList words;
-    const QList<uint> characters = foldedText.toUcs4();
-    qsizetype start = 0; // in UTF-16 units
-    qsizetype at = 0;
-    for (const uint c : characters) {
-        const qsizetype width = QChar::requiresSurrogates(c) ? 2 : 1;
-        if (!inWord(c)) {
-            if (at > start) {
-                words.append(foldedText.mid(start, at - start));
-            }
-            start = at + width;
-        }
-        at += width;
-    }
-    if (at > start) {
-        words.append(foldedText.mid(start, at - start));
-    }
-    return words;
 }
 
 QStringList searchWords(const QString& typed)

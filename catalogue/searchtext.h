@@ -22,10 +22,6 @@ namespace quillet {
 // fold to the plain letters a keyboard types for them.
 QString folded(const QString& text);
 
-// The words of a folded text: runs of letters, digits and private-use
-// characters, the characters the index's tokenizer keeps in a word.
-QStringList wordsOf(const QString& foldedText);
-
 // The folded words that `typed` looks for. A file name typed whole
 // ("REPORT.DOC") is looked for as the window made its entry ("REPORT"): the
 // last dot of a piece and what follows it go, unless the dot begins it.

@@ -8,6 +8,8 @@
 
 namespace quillet {
 
+namespace {
+
 SettingsPathKind settingsPathKind(const QString& path)
 {
     switch (nodeKind(path)) {
@@ -27,6 +29,8 @@ SettingsPathKind settingsPathKind(const QString& path)
 bool canRead(SettingsPathKind kind) { return kind == SettingsPathKind::File || kind == SettingsPathKind::ReadOnlyFile; }
 
 bool canSave(SettingsPathKind kind) { return kind == SettingsPathKind::Missing || kind == SettingsPathKind::File; }
+
+} // namespace
 
 QString userSettingsPath(const QString& organisation, const QString& application)
 {

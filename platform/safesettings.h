@@ -24,10 +24,6 @@ enum class SettingsPathKind {
     Unreachable,  // cannot be looked at, such as a folder on the way that cannot be searched
 };
 
-SettingsPathKind settingsPathKind(const QString& path);
-bool canRead(SettingsPathKind kind);
-bool canSave(SettingsPathKind kind);
-
 // The user's settings file of an application, where QSettings keeps it
 // ($XDG_CONFIG_HOME/organisation/application.conf), found without opening
 // anything (a QSettings object reads its files as it is made).

@@ -239,13 +239,11 @@ void SqliteCatalogueTest::searchFinds()
 void SqliteCatalogueTest::pagesAreNewestFirst()
 {
     SqliteCatalogue catalogue(path());
-    std::vector<PrintedLabel> labels;
     for (int i = 1; i <= 7; ++i) {
-        labels.push_back(labelOf(QStringLiteral("DISK %1").arg(i), {QStringLiteral("FILE%1").arg(i)}));
+        const CatalogueStatus filled =
+            recorded(catalogue, labelOf(QStringLiteral("DISK %1").arg(i), {QStringLiteral("FILE%1").arg(i)}));
+        QCOMPARE(filled.kind, Kind::Done);
     }
-    CatalogueStatus filled;
-    catalogue.withRecorder([&](LabelStore& store) { filled = store.recordAll(labels); });
-    QCOMPARE(filled.kind, Kind::Done);
 
     for (const QString& text : {QString(), QStringLiteral("file"), QStringLiteral("disk")}) {
         QStringList pages;
@@ -499,8 +497,8 @@ void SqliteCatalogueTest::killedWhileRecording()
         if (child == 0) {
             LabelStore store(path(), {});
             for (int i = 0;; ++i) {
-                store.record(labelOf(QStringLiteral("KILL %1").arg(i), {QStringLiteral("ENTRY%1").arg(i)},
-                                     {QStringLiteral("comment %1").arg(i)}));
+                store.record({labelOf(QStringLiteral("KILL %1").arg(i), {QStringLiteral("ENTRY%1").arg(i)},
+                                      {QStringLiteral("comment %1").arg(i)})});
             }
         }
         QTest::qSleep(afterMs);

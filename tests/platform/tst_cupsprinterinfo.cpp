@@ -635,13 +635,11 @@ void CupsPrinterInfoTest::defaultInstanceIsTheOneLinedUp()
     QCOMPARE(shown.cpi, 12.0);
 
     QCOMPARE(info.setPageOffsets(instance, 30, 20, 6).status, OptionsOutcome::Status::Saved);
-    const QByteArray file = fileContent(lpoptionsPath());
-    const QMap<QByteArray, QByteArray> mine = optionsIn(file, instance);
-    QCOMPARE(mine.value("page-left"), QByteArray("30"));
-    QCOMPARE(mine.value("page-top"), QByteArray("20"));
-    QCOMPARE(mine.value("page-right"), QByteArray("6"));
-    QVERIFY2(file.startsWith("Dest labels-pdf cpi=10\n"), file.constData());
-    QCOMPARE(defaultIn(file), instance);
+    // The queue's line as it was; the instance's Default line, the one
+    // libcups reads for it, carries the offsets.
+    QCOMPARE(fileContent(lpoptionsPath()), QByteArray("Dest labels-pdf cpi=10\n"
+                                                      "Default labels-pdf/mine cpi=12 page-left=30 page-top=20 "
+                                                      "page-right=6\n"));
 
     const PrinterGeometry lined = info.geometry();
     QCOMPARE(lined.printer, instance);
