@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/safesettings.h"
 
+#include "paths/node.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>

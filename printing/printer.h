@@ -15,7 +15,7 @@ namespace quillet {
 
 // A printer options file that is not a file: libcups opens its options files
 // on every call that looks a destination up, with no timeout, so a FIFO there
-// would keep it waiting for a writer for ever.
+// would keep it waiting for a writer for ever. notAFileClause() words it:
 // "your printer options file PATH is a FIFO, not a file. Quillet cannot read
 // it; remove it or make it a file": a clause without its last full stop, to
 // follow a colon, for every message that tells of such a file.
