@@ -23,8 +23,8 @@ namespace quillet {
 QString folded(const QString& text);
 
 // The folded words that `typed` looks for. A file name typed whole
-// ("REPORT.DOC") is looked for as the window made its entry ("REPORT"): the
-// last dot of a piece and what follows it go, unless the dot begins it.
+// ("REPORT.DOC") is looked for as the entry the window made of it
+// ("REPORT", entryFor() in text/text.h).
 QStringList searchWords(const QString& typed);
 
 // The full-text index's query for every word, each as the start of a word:
