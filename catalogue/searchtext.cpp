@@ -124,6 +124,22 @@ QString fullTextQuery(const QStringList& words)
     return terms.join(QLatin1Char(' '));
 }
 
+namespace {
+
+// Each entry and comment typed, folded, each after a line break of its own.
+QString foldedFields(const std::array<QString, printLines>& entries, const std::array<QString, printLines>& comments)
+{
+    QString lines;
+    forEachField(entries, comments, [&lines](Matched::Field, std::size_t, const QString& text) {
+        if (!text.isEmpty()) {
+            lines += QLatin1Char('\n') + folded(text);
+        }
+    });
+    return lines;
+}
+
+} // namespace
+
 QString indexedWords(const QString& diskName, const std::array<QString, printLines>& entries,
                      const std::array<QString, printLines>& comments)
 {
@@ -135,25 +151,13 @@ QString indexedWords(const QString& diskName, const std::array<QString, printLin
             }
         }
     }
-    QStringList lines{tails.join(QLatin1Char(' '))};
-    forEachField(entries, comments, [&lines](Matched::Field, std::size_t, const QString& text) {
-        if (!text.isEmpty()) {
-            lines.append(folded(text));
-        }
-    });
-    return lines.join(QLatin1Char('\n'));
+    return tails.join(QLatin1Char(' ')) + foldedFields(entries, comments);
 }
 
 QString foldedText(const QString& diskName, const std::array<QString, printLines>& entries,
                    const std::array<QString, printLines>& comments)
 {
-    QStringList lines{folded(diskName)};
-    forEachField(entries, comments, [&lines](Matched::Field, std::size_t, const QString& text) {
-        if (!text.isEmpty()) {
-            lines.append(folded(text));
-        }
-    });
-    return lines.join(QLatin1Char('\n'));
+    return folded(diskName) + foldedFields(entries, comments);
 }
 
 QList<Matched> matchedFields(const QString& diskName, const std::array<QString, printLines>& entries,
