@@ -66,21 +66,33 @@ struct FoundLabel {
     std::array<QString, printLines> comments;
 };
 
-// What became of one use of the catalogue.
+// What became of one use of the catalogue: what happened (`kind`), and why
+// (`cause`), as data; catalogueMessage() words it.
 struct CatalogueStatus {
     enum class Kind {
         Done,
-        CannotOpen,      // the file or its folder cannot be opened, made or written: `reason`
-        Damaged,         // not a catalogue: moved aside to `keptAs`, a new one started and used
-        CannotMoveAside, // not a catalogue, and it could not be moved aside: `reason`
+        CannotOpen,      // the file or its folder cannot be opened, made or written: `cause`
+        Damaged,         // not a catalogue (`cause`): moved aside to `keptAs`, a new one started and used
+        CannotMoveAside, // not a catalogue, and it could not be moved aside: `cause`
         Locked,          // another program kept it busy past the time allowed
         DiskFull,
         TooNew, // written by a newer program, of schema `version`: left as it is
-        Failed, // anything else: `reason`
+        Failed, // anything else: `cause`
+    };
+    // Why, when the store itself knows; otherwise the system or SQLite said.
+    enum class Cause {
+        SystemSaid,        // the system's or SQLite's own words are in `reason` (none: it said nothing)
+        FolderNotMade,     // the catalogue's folder cannot be made
+        FolderNotWritable, // the catalogue's folder cannot be written
+        NotAFile,          // a folder, FIFO, device or socket at its path, or what cannot be looked at
+        NotACatalogue,     // a file that is no catalogue of this program's, or none at all
+        WalWithoutFile,    // a write-ahead log left without its file
+        NoSqliteDriver,    // Qt's SQLite driver is not installed
     };
     Kind kind = Kind::Done;
+    Cause cause = Cause::SystemSaid;
     QString file;    // the catalogue's path
-    QString reason;  // the system's or SQLite's own words
+    QString reason;  // Cause::SystemSaid: the system's or SQLite's own words
     QString keptAs;  // Damaged: where the damaged file is now
     int version = 0; // TooNew: the file's schema version
 

@@ -20,6 +20,26 @@ PrintedLabel printedLabel(const LabelJob& job, const QString& printer, Label lab
     return printed;
 }
 
+namespace {
+
+// Why, as a clause to follow a colon; empty when nothing is known.
+QString causeText(const CatalogueStatus& status)
+{
+    using Cause = CatalogueStatus::Cause;
+    switch (status.cause) {
+    case Cause::SystemSaid: return status.reason;
+    case Cause::FolderNotMade: return QStringLiteral("its folder cannot be made");
+    case Cause::FolderNotWritable: return QStringLiteral("its folder cannot be written");
+    case Cause::NotAFile: return QStringLiteral("it is not a file that can be read");
+    case Cause::NotACatalogue: return QStringLiteral("it is not a catalogue of printed labels");
+    case Cause::WalWithoutFile: return QStringLiteral("its WAL was left without it");
+    case Cause::NoSqliteDriver: return QStringLiteral("Qt's SQLite driver is not installed (libqt6sql6-sqlite)");
+    }
+    return {};
+}
+
+} // namespace
+
 QString catalogueMessage(const CatalogueStatus& status, CatalogueUse use)
 {
     const QString catalogue = QStringLiteral("The catalogue of printed labels (") + status.file + QStringLiteral(")");
@@ -32,7 +52,8 @@ QString catalogueMessage(const CatalogueStatus& status, CatalogueUse use)
     case CatalogueUse::Deleting: lost = QStringLiteral("The label was not deleted."); break;
     }
     const auto because = [&status] {
-        return status.reason.isEmpty() ? QString() : QStringLiteral(": ") + status.reason;
+        const QString cause = causeText(status);
+        return cause.isEmpty() ? QString() : QStringLiteral(": ") + cause;
     };
 
     using Kind = CatalogueStatus::Kind;

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/filecheck.h"
 
+#include "paths/node.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillet {
@@ -22,16 +22,15 @@ const QByteArray sqliteHeader("SQLite format 3", 16);
 
 FileAt fileAt(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat node {};
-    if (stat(name.constData(), &node) != 0) {
-        return {errno == ENOENT ? Header::Missing : Header::NotAFile};
+    const Node node = nodeAt(path);
+    if (node.kind == NodeKind::Missing || node.kind == NodeKind::DanglingLink) {
+        return {Header::Missing};
     }
-    FileAt file{Header::NotAFile, node.st_dev, node.st_ino};
-    if (!S_ISREG(node.st_mode)) {
+    FileAt file{Header::NotAFile, node.device, node.inode};
+    if (node.kind != NodeKind::File) {
         return file;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return file;
     }
@@ -44,15 +43,6 @@ FileAt fileAt(const QString& path)
         file.header = QByteArray(head, static_cast<qsizetype>(read)) == sqliteHeader ? Header::Sqlite : Header::Other;
     }
     return file;
-}
-
-bool isWritableFolder(const QString& folder)
-{
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat node {};
-    return stat(name.constData(), &node) == 0 && S_ISDIR(node.st_mode)
-           && (node.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
-           && faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // SQLite checkpoints the WAL into the file as the last connection to it

@@ -2,9 +2,8 @@
 #pragma once
 
 // The catalogue's file as the system sees it, looked at and moved without
-// SQLite: what is at its path and how it begins, whether its folder may be
-// written, the name a damaged file is kept under, and closing a connection
-// without writing to its file again.
+// SQLite: what is at its path and how it begins, the name a damaged file is
+// kept under, and closing a connection without writing to its file again.
 
 #include <QString>
 #include <sys/types.h>
@@ -12,11 +11,11 @@
 namespace quillet {
 
 enum class Header {
-    Missing,  // nothing there
+    Missing,  // nothing there, or a link to nothing
     Empty,    // a regular file of no bytes: SQLite starts a new catalogue in it
     Sqlite,   // a regular file that begins as every SQLite file does
     Other,    // a regular file that does not: no catalogue
-    NotAFile, // a folder, FIFO, device or socket, or what cannot be read
+    NotAFile, // a folder, FIFO, device or socket, a loop of links, or what cannot be read
 };
 
 struct FileAt {
@@ -25,14 +24,9 @@ struct FileAt {
     ino_t inode = 0;
 };
 
-// What is at `path` and how it begins, looked at without opening anything
-// that is not a regular file (a FIFO there would never answer). Every use
-// of the catalogue looks, so it is a few system calls.
+// What is at `path` (nodeAt()) and how it begins. Every use of the
+// catalogue looks, so it is a few system calls.
 FileAt fileAt(const QString& path);
-
-// Root may write anywhere, so the mode decides too: a folder without a
-// write bit is one its owner meant to keep as it is.
-bool isWritableFolder(const QString& folder);
 
 // A free name beside `path` for it as a damaged file:
 // labels.sqlite.damaged-20261220-1530, then -2, -3 ... within the minute.

@@ -234,12 +234,7 @@ CatalogueStatus LabelStore::insert(const std::vector<PrintedLabel>& labels)
     return status(Kind::Done);
 }
 
-LabelStore::Query LabelStore::searchQuery(const QStringList& words, qint64 before, int count) const
-{
-    return searchQuery(words, before, count, fullText_);
-}
-
-LabelStore::Query LabelStore::searchQuery(const QStringList& words, qint64 before, int count, bool fullText) const
+LabelStore::Query LabelStore::searchQuery(const QStringList& words, qint64 before, int count, bool fullText)
 {
     Query query;
     QStringList conditions;
@@ -307,7 +302,7 @@ QSqlQuery* LabelStore::prepared(const Query& sql)
 FoundLabels LabelStore::find(const QStringList& words, qint64 before, int count)
 {
     FoundLabels found;
-    QSqlQuery* statement = prepared(searchQuery(words, before, count));
+    QSqlQuery* statement = prepared(searchQuery(words, before, count, fullText_));
     if (statement == nullptr && fullText_) {
         // A word the index's tokenizer splits (a letter newer than its
         // Unicode tables) is no query for it; LIKE reads it as it is.

@@ -7,6 +7,7 @@
 
 #include "catalogue/filecheck.h"
 #include "catalogue/searchtext.h"
+#include "paths/node.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ namespace quillet {
 namespace {
 
 using Kind = CatalogueStatus::Kind;
+using Cause = CatalogueStatus::Cause;
 
 // SQLite's primary result codes, as the driver reports them.
 enum SqliteCode : int {
@@ -55,6 +57,13 @@ CatalogueStatus LabelStore::status(Kind kind, const QString& reason) const
     status.kind = kind;
     status.file = path_;
     status.reason = reason;
+    return status;
+}
+
+CatalogueStatus LabelStore::status(Kind kind, Cause cause) const
+{
+    CatalogueStatus status = this->status(kind);
+    status.cause = cause;
     return status;
 }
 
@@ -93,14 +102,14 @@ CatalogueStatus LabelStore::ready()
         }
         // Written over where it lies: what is there now is no catalogue.
         closeQuietly();
-        return openAfterSettingAside(QStringLiteral("it is not a catalogue of printed labels"));
+        return openAfterSettingAside(status(Kind::Damaged, Cause::NotACatalogue));
     }
     return openFile();
 }
 
-CatalogueStatus LabelStore::openAfterSettingAside(const QString& reason)
+CatalogueStatus LabelStore::openAfterSettingAside(const CatalogueStatus& found)
 {
-    const CatalogueStatus aside = setAside(reason);
+    const CatalogueStatus aside = setAside(found);
     if (!aside.done()) {
         return aside;
     }
@@ -112,19 +121,19 @@ CatalogueStatus LabelStore::openFile()
 {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) {
-        return status(Kind::CannotOpen, QStringLiteral("its folder cannot be made"));
+        return status(Kind::CannotOpen, Cause::FolderNotMade);
     }
     if (!isWritableFolder(folder)) {
-        return status(Kind::CannotOpen, QStringLiteral("its folder cannot be written"));
+        return status(Kind::CannotOpen, Cause::FolderNotWritable);
     }
     switch (fileAt(path_).header) {
-    case Header::NotAFile: return status(Kind::CannotOpen, QStringLiteral("it is not a file that can be read"));
+    case Header::NotAFile: return status(Kind::CannotOpen, Cause::NotAFile);
     case Header::Other:
-    case Header::Empty: return openAfterSettingAside(QStringLiteral("it is not a catalogue of printed labels"));
+    case Header::Empty: return openAfterSettingAside(status(Kind::Damaged, Cause::NotACatalogue));
     case Header::Missing:
         // A WAL left without its file would be read into the new one.
         if (QFileInfo::exists(path_ + QStringLiteral("-wal"))) {
-            return openAfterSettingAside(QStringLiteral("its WAL was left without it"));
+            return openAfterSettingAside(status(Kind::Damaged, Cause::WalWithoutFile));
         }
         if (const CatalogueStatus made = makeFile(); made.kind != Kind::Done) {
             return made;
@@ -134,13 +143,13 @@ CatalogueStatus LabelStore::openFile()
     }
 
     if (!addConnection()) {
-        return status(Kind::CannotOpen, QStringLiteral("Qt's SQLite driver is not installed (libqt6sql6-sqlite)"));
+        return status(Kind::CannotOpen, Cause::NoSqliteDriver);
     }
     const Opened opened = connect(path_);
     if (opened.status.kind != Kind::Done || opened.version > schemaVersion) {
         closeQuietly();
         if (opened.status.kind == Kind::Damaged) {
-            return openAfterSettingAside(opened.status.reason);
+            return openAfterSettingAside(opened.status);
         }
         if (opened.status.kind != Kind::Done) {
             return opened.status;
@@ -192,7 +201,7 @@ CatalogueStatus LabelStore::makeFile()
         }
     };
     if (!addConnection()) {
-        return status(Kind::CannotOpen, QStringLiteral("Qt's SQLite driver is not installed (libqt6sql6-sqlite)"));
+        return status(Kind::CannotOpen, Cause::NoSqliteDriver);
     }
     CatalogueStatus result = connect(making).status;
     for (const auto& step : {&LabelStore::configure, &LabelStore::createSchema, &LabelStore::indexMissing}) {
@@ -236,7 +245,7 @@ LabelStore::Opened LabelStore::connect(const QString& file)
     const int version = query.value(0).toInt();
     // Version 0 is a new file, or another program's tables.
     if (version == 0 && query.value(1).toInt() > 0) {
-        return {status(Kind::Damaged, QStringLiteral("it is not a catalogue of printed labels")), 0};
+        return {status(Kind::Damaged, Cause::NotACatalogue), 0};
     }
     return {status(Kind::Done), version};
 }
@@ -284,7 +293,7 @@ void LabelStore::close()
     connection_.clear();
 }
 
-CatalogueStatus LabelStore::setAside(const QString& reason)
+CatalogueStatus LabelStore::setAside(const CatalogueStatus& found)
 {
     const QString aside = asideName(path_);
     // Its WAL and shared memory go with it, so that neither is read as a new
@@ -299,7 +308,7 @@ CatalogueStatus LabelStore::setAside(const QString& reason)
             return status(Kind::CannotMoveAside, QString::fromLocal8Bit(std::strerror(errno)));
         }
     }
-    CatalogueStatus moved = status(Kind::Damaged, reason);
+    CatalogueStatus moved = found;
     moved.keptAs = aside;
     return moved;
 }
@@ -314,7 +323,7 @@ CatalogueStatus LabelStore::withFile(const Use& use)
     CatalogueStatus used = use();
     if (used.kind == Kind::Damaged && used.keptAs.isEmpty()) {
         closeQuietly();
-        const CatalogueStatus aside = openAfterSettingAside(used.reason);
+        const CatalogueStatus aside = openAfterSettingAside(used);
         if (!aside.done()) {
             return aside;
         }
@@ -324,12 +333,7 @@ CatalogueStatus LabelStore::withFile(const Use& use)
     return used.kind == Kind::Done ? opened : used;
 }
 
-CatalogueStatus LabelStore::record(const PrintedLabel& label)
-{
-    return withFile([&] { return insert({label}); });
-}
-
-CatalogueStatus LabelStore::recordAll(const std::vector<PrintedLabel>& labels)
+CatalogueStatus LabelStore::record(const std::vector<PrintedLabel>& labels)
 {
     return withFile([&] { return insert(labels); });
 }

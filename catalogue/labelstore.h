@@ -48,10 +48,10 @@ public:
     LabelStore(const LabelStore&) = delete;
     LabelStore& operator=(const LabelStore&) = delete;
 
-    // Each label in a transaction of its own; the id is the catalogue's.
-    CatalogueStatus record(const PrintedLabel& label);
-    // All of `labels` in one transaction (filling a catalogue at once).
-    CatalogueStatus recordAll(const std::vector<PrintedLabel>& labels);
+    // `labels` in one transaction, all or none; the ids are the catalogue's.
+    // The program records each label printed as it is taken, one a
+    // transaction; a benchmark fills a catalogue thousands at a time.
+    CatalogueStatus record(const std::vector<PrintedLabel>& labels);
     FoundLabels search(const QString& text, qint64 before, int count);
     OpenedLabel open(qint64 id);
     CatalogueStatus remove(qint64 id);
@@ -59,14 +59,14 @@ public:
     // Whether searches use the full-text index; known once the file is open.
     bool fullText() const { return fullText_; }
 
-    // The statement search() runs for these arguments, and its values in
-    // the order of its placeholders: a benchmark runs it through SQLite
-    // alone to compare.
+    // The statement search() runs for these arguments, on the full-text
+    // index or with LIKE, and its values in the order of its placeholders:
+    // a benchmark runs it through SQLite alone to compare.
     struct Query {
         QString sql;
         QVariantList values;
     };
-    Query searchQuery(const QStringList& words, qint64 before, int count) const;
+    static Query searchQuery(const QStringList& words, qint64 before, int count, bool fullText);
 
 private:
     struct Opened {
@@ -89,17 +89,18 @@ private:
     void closeQuietly();
     void close();
     // Moves the file (and its WAL and shared memory) aside, under a name of
-    // its own beside it: Damaged, with `reason` and where it is kept.
-    CatalogueStatus setAside(const QString& reason);
-    CatalogueStatus openAfterSettingAside(const QString& reason);
+    // its own beside it: `found` (Damaged, with its cause) and where it is kept.
+    CatalogueStatus setAside(const CatalogueStatus& found);
+    CatalogueStatus openAfterSettingAside(const CatalogueStatus& found);
     CatalogueStatus statusOf(const QSqlError& error) const;
+    // Of this store's file: `kind`, and the system's own words for it.
     CatalogueStatus status(CatalogueStatus::Kind kind, const QString& reason = {}) const;
+    CatalogueStatus status(CatalogueStatus::Kind kind, CatalogueStatus::Cause cause) const;
     // Runs `use` on a ready file; a file SQLite finds damaged on the way is
     // set aside and `use` runs once more.
     template <typename Use>
     CatalogueStatus withFile(const Use& use);
 
-    Query searchQuery(const QStringList& words, qint64 before, int count, bool fullText) const;
     // The statements, on an open file.
     CatalogueStatus insert(const std::vector<PrintedLabel>& labels);
     FoundLabels find(const QStringList& words, qint64 before, int count);

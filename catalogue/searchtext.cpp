@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/searchtext.h"
 
+#include "text/text.h"
+
 #include <QChar>
 #include <algorithm>
 #include <utility>
@@ -55,6 +57,30 @@ void forEachField(const std::array<QString, printLines>& entries, const std::arr
     }
 }
 
+// The words of a folded text: runs of letters, digits and private-use
+// characters, the characters the index's tokenizer keeps in a word.
+QStringList wordsOf(const QString& foldedText)
+{
+    QStringList words;
+    const QList<uint> characters = foldedText.toUcs4();
+    qsizetype start = 0; // in UTF-16 units
+    qsizetype at = 0;
+    for (const uint c : characters) {
+        const qsizetype width = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (!inWord(c)) {
+            if (at > start) {
+                words.append(foldedText.mid(start, at - start));
+            }
+            start = at + width;
+        }
+        at += width;
+    }
+    if (at > start) {
+        words.append(foldedText.mid(start, at - start));
+    }
+    return words;
+}
+
 } // namespace
 
 QString folded(const QString& text)
@@ -79,36 +105,11 @@ QString folded(const QString& text)
     return QString::fromStdU32String(plain).normalized(QString::NormalizationForm_C);
 }
 
-QStringList wordsOf(const QString& foldedText)
-{
-    QStringList words;
-    const QList<uint> characters = foldedText.toUcs4();
-    qsizetype start = 0; // in UTF-16 units
-    qsizetype at = 0;
-    for (const uint c : characters) {
-        const qsizetype width = QChar::requiresSurrogates(c) ? 2 : 1;
-        if (!inWord(c)) {
-            if (at > start) {
-                words.append(foldedText.mid(start, at - start));
-            }
-            start = at + width;
-        }
-        at += width;
-    }
-    if (at > start) {
-        words.append(foldedText.mid(start, at - start));
-    }
-    return words;
-}
-
 QStringList searchWords(const QString& typed)
 {
     QStringList words;
-    for (QString piece : typed.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (const qsizetype dot = piece.lastIndexOf(QLatin1Char('.')); dot > 0) {
-            piece.truncate(dot);
-        }
-        words.append(wordsOf(folded(piece)));
+    for (const QString& piece : typed.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        words.append(wordsOf(folded(entryFor(piece))));
     }
     words.removeDuplicates();
     return words;
@@ -123,6 +124,22 @@ QString fullTextQuery(const QStringList& words)
     return terms.join(QLatin1Char(' '));
 }
 
+namespace {
+
+// Each entry and comment typed, folded, each after a line break of its own.
+QString foldedFields(const std::array<QString, printLines>& entries, const std::array<QString, printLines>& comments)
+{
+    QString lines;
+    forEachField(entries, comments, [&lines](Matched::Field, std::size_t, const QString& text) {
+        if (!text.isEmpty()) {
+            lines += QLatin1Char('\n') + folded(text);
+        }
+    });
+    return lines;
+}
+
+} // namespace
+
 QString indexedWords(const QString& diskName, const std::array<QString, printLines>& entries,
                      const std::array<QString, printLines>& comments)
 {
@@ -134,25 +151,13 @@ QString indexedWords(const QString& diskName, const std::array<QString, printLin
             }
         }
     }
-    QStringList lines{tails.join(QLatin1Char(' '))};
-    forEachField(entries, comments, [&lines](Matched::Field, std::size_t, const QString& text) {
-        if (!text.isEmpty()) {
-            lines.append(folded(text));
-        }
-    });
-    return lines.join(QLatin1Char('\n'));
+    return tails.join(QLatin1Char(' ')) + foldedFields(entries, comments);
 }
 
 QString foldedText(const QString& diskName, const std::array<QString, printLines>& entries,
                    const std::array<QString, printLines>& comments)
 {
-    QStringList lines{folded(diskName)};
-    forEachField(entries, comments, [&lines](Matched::Field, std::size_t, const QString& text) {
-        if (!text.isEmpty()) {
-            lines.append(folded(text));
-        }
-    });
-    return lines.join(QLatin1Char('\n'));
+    return folded(diskName) + foldedFields(entries, comments);
 }
 
 QList<Matched> matchedFields(const QString& diskName, const std::array<QString, printLines>& entries,

@@ -22,13 +22,9 @@ namespace quillet {
 // fold to the plain letters a keyboard types for them.
 QString folded(const QString& text);
 
-// The words of a folded text: runs of letters, digits and private-use
-// characters, the characters the index's tokenizer keeps in a word.
-QStringList wordsOf(const QString& foldedText);
-
 // The folded words that `typed` looks for. A file name typed whole
-// ("REPORT.DOC") is looked for as the window made its entry ("REPORT"): the
-// last dot of a piece and what follows it go, unless the dot begins it.
+// ("REPORT.DOC") is looked for as the entry the window made of it
+// ("REPORT", entryFor() in text/text.h).
 QStringList searchWords(const QString& typed);
 
 // The full-text index's query for every word, each as the start of a word:

@@ -74,7 +74,7 @@ void SqliteCatalogue::record(const PrintedLabel& label, QObject* context, std::f
             if (recorder_ == nullptr) {
                 recorder_ = std::make_unique<LabelStore>(path_, options_);
             }
-            const CatalogueStatus status = recorder_->record(label);
+            const CatalogueStatus status = recorder_->record({label});
             // The context is looked at on its own thread only: it may go
             // meanwhile. Replies not yet delivered go with the catalogue.
             QMetaObject::invokeMethod(

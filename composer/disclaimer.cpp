@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "composer/disclaimer.h"
 
+#include "paths/node.h"
 #include "text/text.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace quillet {
 
@@ -66,18 +66,24 @@ DisclaimerRead readDisclaimer(const QString& path)
 {
     using Failure = DisclaimerRead::Failure;
     // Looked at before it is opened: opening a FIFO would wait for a writer.
-    struct stat node {};
-    if (stat(QFile::encodeName(path).constData(), &node) != 0) {
-        const int error = errno;
-        switch (error) {
-        case ENOENT:
-        case ENOTDIR: return failed(path, Failure::Missing, systemReason(error));
-        case ELOOP: return failed(path, Failure::LinkLoop, systemReason(error));
-        default: return failed(path, Failure::CannotOpen, systemReason(error));
-        }
-    }
-    if (!S_ISREG(node.st_mode)) {
-        return failed(path, Failure::NotAFile, QString());
+    // A file on the way where a folder should be leaves nothing at the path;
+    // a loop on the way is a loop.
+    const Node node = nodeAt(path);
+    switch (node.kind) {
+    case NodeKind::File: break;
+    case NodeKind::Missing:
+    case NodeKind::DanglingLink: return failed(path, Failure::Missing, systemReason(node.error));
+    case NodeKind::LinkLoop: return failed(path, Failure::LinkLoop, systemReason(node.error));
+    case NodeKind::Unreachable:
+        return failed(path,
+                      node.error == ENOTDIR ? Failure::Missing
+                      : node.error == ELOOP ? Failure::LinkLoop
+                                            : Failure::CannotOpen,
+                      systemReason(node.error));
+    case NodeKind::Fifo:
+    case NodeKind::Device:
+    case NodeKind::Directory:
+    case NodeKind::Socket: return failed(path, Failure::NotAFile, QString());
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

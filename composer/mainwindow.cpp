@@ -9,7 +9,6 @@
 #include "composer/directorylist.h"
 #include "composer/disclaimer.h"
 #include "composer/entrylist.h"
-#include "composer/entryname.h"
 #include "composer/filelist.h"
 #include "composer/formcontrols.h"
 #include "composer/formtexts.h"

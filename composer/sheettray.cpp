@@ -2,6 +2,7 @@
 #include "composer/sheettray.h"
 
 #include "platform/messagestyle.h"
+#include "text/text.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -51,8 +52,7 @@ bool SheetTray::mayPrintOn(const QList<Label>& labels)
     const QString question = used.size() == 1
                                  ? QStringLiteral("The ") + used.first()
                                        + QStringLiteral(" label was already printed on. Print on it again?")
-                                 : QStringLiteral("The ") + used.first(used.size() - 1).join(QStringLiteral(", "))
-                                       + QStringLiteral(" and ") + used.last()
+                                 : QStringLiteral("The ") + listed(used)
                                        + QStringLiteral(" labels were already printed on. Print on them again?");
     return boxes_.show(question, QStringLiteral("Comfirmation"), StyleConfirmClear) != AnswerNo;
 }

@@ -266,28 +266,11 @@ QString serverOptionsFile()
 
 QString userOptionsFile() { return QDir::homePath() + QStringLiteral("/.cups/lpoptions"); }
 
-std::optional<NotAFile::What> notAFile(NodeKind kind)
-{
-    switch (kind) {
-    case NodeKind::Fifo: return NotAFile::What::Fifo;
-    case NodeKind::Device: return NotAFile::What::Device;
-    case NodeKind::Directory: return NotAFile::What::Directory;
-    case NodeKind::Socket: return NotAFile::What::Socket;
-    case NodeKind::LinkLoop: return NotAFile::What::LinkLoop;
-    case NodeKind::DanglingLink: return NotAFile::What::DanglingLink;
-    case NodeKind::Missing:
-    case NodeKind::File:
-    case NodeKind::Unreachable: break;
-    }
-    return std::nullopt;
-}
-
 std::optional<NotAFile> optionsFileInTheWay()
 {
     for (const QString& path : {serverOptionsFile(), userOptionsFile()}) {
-        const NodeKind kind = nodeKind(path);
-        if (const auto what = notAFile(kind); what && kind != NodeKind::DanglingLink) {
-            return NotAFile{path, *what};
+        if (const NodeKind kind = nodeKind(path); isNotAFile(kind) && kind != NodeKind::DanglingLink) {
+            return NotAFile{path, kind};
         }
     }
     return std::nullopt;

@@ -7,7 +7,7 @@
 // after a timeout; and the whole talk with the server on a thread of its own
 // that the caller stops waiting for at a deadline, while its events go on.
 
-#include "platform/safesettings.h"
+#include "paths/node.h"
 #include "printing/printer.h"
 #include "sheet/sheetpaper.h"
 
@@ -171,10 +171,6 @@ QString cupsReason();
 // user, root included).
 QString serverOptionsFile();
 QString userOptionsFile();
-
-// What stands at a path instead of a file, told as the messages tell it;
-// nullopt for a file, nothing, or a path that cannot be looked at.
-std::optional<NotAFile::What> notAFile(NodeKind kind);
 
 // The first of the options files that libcups could not read as a file, and
 // what is there. libcups opens them with no timeout, so a FIFO would block it

@@ -200,7 +200,7 @@ OptionsOutcome saveNow(const QString& destination, const QList<OptionChange>& ch
         return failed(Status::NoServer, cups().loadError);
     }
     if (const std::optional<NotAFile> inTheWay = optionsFileInTheWay()) {
-        outcome.kind = inTheWay->what;
+        outcome.kind = inTheWay->kind;
         return failed(Status::OptionsNotAFile, {}, inTheWay->path);
     }
     CupsSilence silence;
@@ -246,8 +246,8 @@ OptionsOutcome saveNow(const QString& destination, const QList<OptionChange>& ch
     case OptionsFileWrite::Status::Written: return outcome;
     case OptionsFileWrite::Status::ReadOnly: return failed(Status::ReadOnly, {}, path);
     case OptionsFileWrite::Status::NotAFile:
-        if (const std::optional<NotAFile::What> what = notAFile(written.kind)) {
-            outcome.kind = *what;
+        if (isNotAFile(written.kind)) {
+            outcome.kind = written.kind;
             return failed(Status::OptionsNotAFile, {}, path);
         }
         break;

@@ -137,35 +137,17 @@ QString decoded(std::string_view name)
                  : QFile::decodeName(name.data());
 }
 
-QStringList filesOf(const NameBuffer& buffer, bool sorted)
+QStringList filesOf(const NameBuffer& buffer)
 {
     QStringList files;
     files.reserve(static_cast<qsizetype>(buffer.spans.size()));
-    if (sorted) {
-        for (const std::string_view name : buffer.sorted()) {
-            files.append(decoded(name));
-        }
-    } else {
-        for (const auto& [offset, length] : buffer.spans) {
-            files.append(decoded(std::string_view(buffer.bytes.data() + offset, length)));
-        }
+    for (const auto& [offset, length] : buffer.spans) {
+        files.append(decoded(std::string_view(buffer.bytes.data() + offset, length)));
     }
     return files;
 }
 
 } // namespace
-
-QList<Subdirectory> listSubdirectories(const QByteArray& directory, int* error)
-{
-    NameBuffer directories;
-    return readEntries(directory, &directories, nullptr, error) ? subdirectoriesOf(directories) : QList<Subdirectory>();
-}
-
-QStringList listFiles(const QByteArray& directory, int* error)
-{
-    NameBuffer files;
-    return readEntries(directory, nullptr, &files, error) ? filesOf(files, true) : QStringList();
-}
 
 DirectoryContents readDirectory(const QByteArray& directory)
 {
@@ -174,12 +156,10 @@ DirectoryContents readDirectory(const QByteArray& directory)
     NameBuffer files;
     if (readEntries(directory, &directories, &files, &contents.error)) {
         contents.subdirectories = subdirectoriesOf(directories);
-        contents.files = filesOf(files, false);
+        contents.files = filesOf(files);
     }
     return contents;
 }
-
-QStringList listFiles(const QString& directory) { return listFiles(QFile::encodeName(directory)); }
 
 void returnFreedMemory()
 {

@@ -9,7 +9,7 @@ namespace quillet {
 
 // Reading a directory for the window's directory and file lists.
 //
-// Each function reads the directory once with readdir, taking each entry's
+// readDirectory() reads the directory once with readdir, taking each entry's
 // type from the directory itself and asking the file system (fstatat) only
 // for symbolic links and for file systems that leave the type unknown; no
 // per-file object is built, so 100,000 names are read in a few milliseconds.
@@ -22,12 +22,14 @@ namespace quillet {
 //   Devices, pipes and sockets are neither.
 // - Hidden entries (a name starting with a dot, "." and ".." among them) are
 //   left out.
-// - Names are sorted by their bytes, which for UTF-8 is code point order,
-//   then decoded as Qt decodes file names (QFile::decodeName); bytes that are
-//   not UTF-8 show as replacement characters.
+// - Subdirectories are sorted by their bytes, which for UTF-8 is code point
+//   order; files come in the directory's own order, for the file list sorts
+//   them its way. Names are decoded as Qt decodes file names
+//   (QFile::decodeName); bytes that are not UTF-8 show as replacement
+//   characters.
 // - A directory that cannot be read (missing, not a directory, no
-//   permission, device gone) gives an empty list, and its errno in `error`
-//   when one is given; a directory that was read gives 0 there.
+//   permission, device gone) gives empty lists and its errno in `error`; a
+//   directory that was read gives 0 there.
 
 // A subdirectory: its name as stored, to open it by, and as shown.
 struct Subdirectory {
@@ -35,14 +37,10 @@ struct Subdirectory {
     QString displayName;
 };
 
-QList<Subdirectory> listSubdirectories(const QByteArray& directory, int* error = nullptr);
-QStringList listFiles(const QByteArray& directory, int* error = nullptr); // regular files only
-QStringList listFiles(const QString& directory);
-
 // Both at once, from one reading of the directory.
 struct DirectoryContents {
-    QList<Subdirectory> subdirectories; // sorted, as listSubdirectories() gives them
-    QStringList files;                  // in the directory's own order: the file list sorts them its way
+    QList<Subdirectory> subdirectories; // sorted
+    QStringList files;                  // regular files only, in the directory's own order
     int error = 0;
 };
 DirectoryContents readDirectory(const QByteArray& directory);

@@ -17,11 +17,10 @@
 // keeps every byte. The new file replaces the old one whole, by a rename, or
 // nothing is written.
 
-#include "platform/safesettings.h"
+#include "paths/node.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -41,13 +40,6 @@ struct OptionChange {
 // is set. A line left with no options stays, since an instance or the
 // default lives in the file only.
 QByteArray withOptions(const QByteArray& file, const QString& destination, const QList<OptionChange>& changes);
-
-// The options of `destination` in `file` as libcups reads them (a later line
-// overriding an earlier one), values unquoted.
-QMap<QByteArray, QByteArray> optionsIn(const QByteArray& file, const QString& destination);
-
-// The destination that the file's Default line names; empty when none does.
-QString defaultIn(const QByteArray& file);
 
 // What became of writing the options file.
 struct OptionsFileWrite {

@@ -1,55 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/safesettings.h"
 
-#include <QFile>
+#include "paths/node.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace quillet {
 
-NodeKind nodeKind(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat link {};
-    if (lstat(name.constData(), &link) != 0) {
-        return errno == ENOENT ? NodeKind::Missing : NodeKind::Unreachable;
-    }
-    struct stat target {};
-    if (stat(name.constData(), &target) != 0) {
-        if (errno == ELOOP) {
-            return NodeKind::LinkLoop;
-        }
-        return errno == ENOENT ? NodeKind::DanglingLink : NodeKind::Unreachable;
-    }
-    if (S_ISREG(target.st_mode)) {
-        return NodeKind::File;
-    }
-    if (S_ISFIFO(target.st_mode)) {
-        return NodeKind::Fifo;
-    }
-    if (S_ISDIR(target.st_mode)) {
-        return NodeKind::Directory;
-    }
-    if (S_ISSOCK(target.st_mode)) {
-        return NodeKind::Socket;
-    }
-    return NodeKind::Device;
-}
-
-bool isWritableFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat node {};
-    return stat(name.constData(), &node) == 0 && S_ISREG(node.st_mode)
-           && (node.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
-           && faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
-}
+namespace {
 
 SettingsPathKind settingsPathKind(const QString& path)
 {
@@ -70,6 +31,8 @@ SettingsPathKind settingsPathKind(const QString& path)
 bool canRead(SettingsPathKind kind) { return kind == SettingsPathKind::File || kind == SettingsPathKind::ReadOnlyFile; }
 
 bool canSave(SettingsPathKind kind) { return kind == SettingsPathKind::Missing || kind == SettingsPathKind::File; }
+
+} // namespace
 
 QString userSettingsPath(const QString& organisation, const QString& application)
 {

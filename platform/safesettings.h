@@ -12,25 +12,6 @@ namespace quillet {
 // nothing but a regular file the user could write anyway (or creates a new
 // one where nothing is), so a link to a device or a read-only file is never
 // turned into a settings file.
-// What is at a path, following links.
-enum class NodeKind {
-    Missing, // nothing there
-    File,    // a regular file, or a link to one
-    Fifo,    // opening it would wait for a writer
-    Device,  // a character or block device
-    Directory,
-    Socket,
-    DanglingLink,
-    LinkLoop,
-    Unreachable, // cannot be looked at: a folder on the way cannot be searched
-};
-NodeKind nodeKind(const QString& path);
-
-// Whether the regular file at `path` (or at the end of its links) may be
-// written. Root may write any file, so the mode decides too: a file without
-// a write bit is one its owner meant to keep as it is.
-bool isWritableFile(const QString& path);
-
 enum class SettingsPathKind {
     Missing,      // nothing there yet: no settings; saving creates a regular file
     File,         // a regular file the user may write, or a link to one: read; saved into the target
@@ -40,10 +21,6 @@ enum class SettingsPathKind {
     NotAFile,     // a FIFO, device, socket or directory, or a link to one: never opened
     Unreachable,  // cannot be looked at, such as a folder on the way that cannot be searched
 };
-
-SettingsPathKind settingsPathKind(const QString& path);
-bool canRead(SettingsPathKind kind);
-bool canSave(SettingsPathKind kind);
 
 // The user's settings file of an application, where QSettings keeps it
 // ($XDG_CONFIG_HOME/organisation/application.conf), found without opening

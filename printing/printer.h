@@ -6,20 +6,16 @@
 // reason) and printMessage() alone words it for the user, so the wording is
 // tested without a print server and an adapter never builds a text.
 
+#include "paths/node.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace quillet {
 
-// Something other than a regular file at the path of a printer options file.
-// libcups opens its options files on every call that looks a destination up,
-// with no timeout: a FIFO there would keep it waiting for a writer for ever.
-struct NotAFile {
-    enum class What { Fifo, Device, Directory, Socket, LinkLoop, DanglingLink };
-    QString path;
-    What what = What::Fifo;
-};
-
+// A printer options file that is not a file: libcups opens its options files
+// on every call that looks a destination up, with no timeout, so a FIFO there
+// would keep it waiting for a writer for ever. notAFileClause() words it:
 // "your printer options file PATH is a FIFO, not a file. Quillet cannot read
 // it; remove it or make it a file": a clause without its last full stop, to
 // follow a colon, for every message that tells of such a file.

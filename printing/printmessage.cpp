@@ -11,15 +11,18 @@ QString documentName(Printed what)
     return what == Printed::AlignmentPage ? QStringLiteral("The alignment page") : QStringLiteral("The label");
 }
 
-QString whatIsThere(NotAFile::What what)
+QString whatIsThere(NodeKind kind)
 {
-    switch (what) {
-    case NotAFile::What::Fifo: return QStringLiteral("a FIFO");
-    case NotAFile::What::Device: return QStringLiteral("a device");
-    case NotAFile::What::Directory: return QStringLiteral("a directory");
-    case NotAFile::What::Socket: return QStringLiteral("a socket");
-    case NotAFile::What::LinkLoop: return QStringLiteral("a loop of links");
-    case NotAFile::What::DanglingLink: return QStringLiteral("a link to nothing");
+    switch (kind) {
+    case NodeKind::Fifo: return QStringLiteral("a FIFO");
+    case NodeKind::Device: return QStringLiteral("a device");
+    case NodeKind::Directory: return QStringLiteral("a directory");
+    case NodeKind::Socket: return QStringLiteral("a socket");
+    case NodeKind::LinkLoop: return QStringLiteral("a loop of links");
+    case NodeKind::DanglingLink: return QStringLiteral("a link to nothing");
+    case NodeKind::Missing:
+    case NodeKind::File:
+    case NodeKind::Unreachable: break; // a file, or none in the way: no NotAFile
     }
     return {};
 }
@@ -28,7 +31,7 @@ QString whatIsThere(NotAFile::What what)
 
 QString notAFileClause(const NotAFile& file)
 {
-    return QStringLiteral("your printer options file ") + file.path + QStringLiteral(" is ") + whatIsThere(file.what)
+    return QStringLiteral("your printer options file ") + file.path + QStringLiteral(" is ") + whatIsThere(file.kind)
            + QStringLiteral(", not a file. Quillet cannot read it; remove it or make it a file");
 }
 

@@ -4,6 +4,7 @@
 
 #include "sheet/sheetlayout.h"
 #include "sheet/wording.h"
+#include "text/text.h"
 
 #include <algorithm>
 
@@ -26,15 +27,6 @@ QString cannotTell(const SheetFit& fit, const PrinterGeometry& geometry)
         clause += QStringLiteral(": the printer itself decides where the text lands");
     }
     return clause + QLatin1Char('.');
-}
-
-// `items` as a list in a sentence: "a, b" and `last` before the last one.
-QString listed(const QStringList& items, const QString& last)
-{
-    if (items.size() < 2) {
-        return items.join(QString());
-    }
-    return items.first(items.size() - 1).join(QStringLiteral(", ")) + last + items.last();
 }
 
 // One way of leaving, as a clause of the Fit line. The label is "the label"
@@ -142,12 +134,11 @@ QString cutSentence(const QList<FieldCut>& cuts)
             i = end;
         }
         const bool several = group.numbers.size() > 1;
-        const QString field = group.field == FieldCut::Field::DiskName ? QStringLiteral("the disk name")
-                              : group.field == FieldCut::Field::Entry
-                                  ? (several ? QStringLiteral("entries ") : QStringLiteral("entry "))
-                                        + listed(numbers, QStringLiteral(" and "))
-                                  : (several ? QStringLiteral("comments ") : QStringLiteral("comment "))
-                                        + listed(numbers, QStringLiteral(" and "));
+        const QString field =
+            group.field == FieldCut::Field::DiskName ? QStringLiteral("the disk name")
+            : group.field == FieldCut::Field::Entry
+                ? (several ? QStringLiteral("entries ") : QStringLiteral("entry ")) + listed(numbers)
+                : (several ? QStringLiteral("comments ") : QStringLiteral("comment ")) + listed(numbers);
         const QString count = parts.isEmpty() ? QStringLiteral("%1 character%2")
                                                     .arg(group.characters)
                                                     .arg(group.characters == 1 ? QString() : QStringLiteral("s"))
@@ -155,7 +146,7 @@ QString cutSentence(const QList<FieldCut>& cuts)
         parts += count + (several ? QStringLiteral(" each of ") : QStringLiteral(" of ")) + field;
     }
     const bool one = groups.size() == 1 && groups.first().characters == 1 && groups.first().numbers.size() == 1;
-    return listed(parts, QStringLiteral(" and ")) + (one ? QStringLiteral(" is") : QStringLiteral(" are"))
+    return listed(parts) + (one ? QStringLiteral(" is") : QStringLiteral(" are"))
            + QStringLiteral(" cut at the label's edge.");
 }
 

@@ -30,7 +30,7 @@ struct OptionsOutcome {
     QString printer;
     QString file;   // the options file, when it is what failed
     QString reason; // the system's own words, when it said any
-    NotAFile::What kind = NotAFile::What::Fifo;
+    NodeKind kind = NodeKind::Fifo;
 };
 
 // A printer the print server offers: a queue, an instance of one, or a

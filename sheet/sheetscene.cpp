@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sheetscene.h"
 
+#include "text/text.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -262,10 +264,8 @@ QString sceneDescription(const SheetScene& scene, Zoom zoom)
         for (const AlsoChosen& other : scene.also) {
             chosen += other.label.spokenName();
         }
-        const QString labels = chosen.size() == 1
-                                   ? chosen.first() + QStringLiteral(" label")
-                                   : chosen.first(chosen.size() - 1).join(QStringLiteral(", "))
-                                         + QStringLiteral(" and ") + chosen.last() + QStringLiteral(" labels");
+        const QString labels =
+            chosen.size() == 1 ? chosen.first() + QStringLiteral(" label") : listed(chosen) + QStringLiteral(" labels");
         return QStringLiteral("The sheet: the %1 chosen; ").arg(labels)
                + (used.isEmpty() ? QStringLiteral("no label used.")
                                  : used.join(QStringLiteral(", ")) + QStringLiteral(" used."));

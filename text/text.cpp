@@ -14,4 +14,18 @@ qsizetype characterCount(QStringView text)
     return count;
 }
 
+QString entryFor(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+QString listed(const QStringList& items, const QString& beforeLast)
+{
+    if (items.size() < 2) {
+        return items.join(QString());
+    }
+    return items.first(items.size() - 1).join(QStringLiteral(", ")) + beforeLast + items.last();
+}
+
 } // namespace quillet

@@ -105,7 +105,7 @@ void fill(quillet::SqliteCatalogue& catalogue)
             job.line = label.pageLine();
             made.push_back(quillet::printedLabel(job, QStringLiteral("Labels-PDF"), label, start.addSecs(i * 60)));
         }
-        catalogue.withRecorder([&made](quillet::LabelStore& store) { store.recordAll(made); });
+        catalogue.withRecorder([&made](quillet::LabelStore& store) { store.record(made); });
     }
 }
 
@@ -199,7 +199,8 @@ int main(int argc, char** argv)
     const auto queryFor = [&catalogue](const QString& text) {
         quillet::LabelStore::Query query;
         catalogue.withRecorder([&](quillet::LabelStore& store) {
-            query = store.searchQuery(quillet::searchWords(text), 0, quillet::PrintedLabels::pageSize);
+            query = quillet::LabelStore::searchQuery(quillet::searchWords(text), 0, quillet::PrintedLabels::pageSize,
+                                                     store.fullText());
         });
         return query;
     };

@@ -5,7 +5,8 @@
 // For each size, a directory of that many files with made-up names is made,
 // and listed each round, in turns, by:
 //   floor      readdir, the regular visible names into std::string, std::sort
-//   listFiles  the platform's reader alone (readdir, sort, decode to QString)
+//   reader     the platform's reader alone, as the picker calls it (readdir,
+//              decode to QString; the file list sorts)
 //   window     what the user waits for: a new window whose current directory
 //              is that directory, from the press of "Select Files" (a mouse
 //              click on cmdselfile) until the file list has painted once; the
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
     std::printf("Press of \"Select Files\" to the file list drawn, in a new window whose current directory\n"
                 "holds the files (median ms of %d rounds)\n",
                 rounds);
-    std::printf("%9s %10s %10s %10s %13s  %s\n", "files", "floor", "listFiles", "window", "window/floor", "goal");
+    std::printf("%9s %10s %10s %10s %13s  %s\n", "files", "floor", "reader", "window", "window/floor", "goal");
     for (const int count : {1000, 10000, 100000}) {
         QTemporaryDir directory;
         if (!directory.isValid() || !fillDirectory(directory.path(), count)) {
@@ -237,7 +238,8 @@ int main(int argc, char** argv)
             },
             [&](bool counted) {
                 qsizetype listed = 0;
-                const double ms = milliseconds([&] { listed = quillet::listFiles(path).size(); });
+                const double ms =
+                    milliseconds([&] { listed = quillet::readDirectory(QFile::encodeName(path)).files.size(); });
                 seen = static_cast<std::size_t>(listed);
                 if (counted) {
                     times[1].push_back(ms);

@@ -197,7 +197,7 @@ void PrintedLabelsTest::aFaultIsToldOnceAndPrintingGoesOn()
     compose(window, QStringLiteral("DISK"), {QStringLiteral("REPORT")}, {});
     fixture.catalogue.status.kind = CatalogueStatus::Kind::CannotOpen;
     fixture.catalogue.status.file = QStringLiteral("/data/Quillet/labels.sqlite");
-    fixture.catalogue.status.reason = QStringLiteral("its folder cannot be written");
+    fixture.catalogue.status.cause = CatalogueStatus::Cause::FolderNotWritable;
 
     window.cmdprint->click();
     window.cmdprint->click();

@@ -28,6 +28,13 @@ CatalogueStatus statusOf(CatalogueStatus::Kind kind, const QString& reason = {})
     return status;
 }
 
+CatalogueStatus statusOf(CatalogueStatus::Kind kind, CatalogueStatus::Cause cause)
+{
+    CatalogueStatus status = statusOf(kind);
+    status.cause = cause;
+    return status;
+}
+
 } // namespace
 
 class SearchTextTest : public QObject {
@@ -151,7 +158,8 @@ void SearchTextTest::messages_data()
     const QString notKept = QStringLiteral("\r\nThe label was printed, but it is not kept in the catalogue.");
 
     QTest::addRow("done: nothing to tell") << statusOf(Kind::Done) << int(CatalogueUse::Recording) << QString();
-    CatalogueStatus damaged = statusOf(Kind::Damaged, QStringLiteral("it is not a catalogue of printed labels"));
+    using Cause = CatalogueStatus::Cause;
+    CatalogueStatus damaged = statusOf(Kind::Damaged, Cause::NotACatalogue);
     damaged.keptAs = QStringLiteral("/home/ada/.local/share/Quillet/labels.sqlite.damaged-20261220-1530");
     QTest::addRow("damaged: where it is kept, and the label kept in the new one")
         << damaged << int(CatalogueUse::Recording)
@@ -166,8 +174,31 @@ void SearchTextTest::messages_data()
                                 "/home/ada/.local/share/Quillet/labels.sqlite.damaged-20261220-1530, and a new "
                                 "catalogue was started.");
     QTest::addRow("cannot open: the cause, and the label not kept")
-        << statusOf(Kind::CannotOpen, QStringLiteral("its folder cannot be written")) << int(CatalogueUse::Recording)
+        << statusOf(Kind::CannotOpen, Cause::FolderNotWritable) << int(CatalogueUse::Recording)
         << file + QStringLiteral(" cannot be opened: its folder cannot be written.") + notKept;
+    const struct {
+        const char* name;
+        Cause cause;
+        const char* words;
+    } causes[] = {
+        {"a folder not made", Cause::FolderNotMade, "its folder cannot be made"},
+        {"not a file", Cause::NotAFile, "it is not a file that can be read"},
+        {"no SQLite driver", Cause::NoSqliteDriver, "Qt's SQLite driver is not installed (libqt6sql6-sqlite)"},
+    };
+    for (const auto& cause : causes) {
+        QTest::addRow("cannot open: %s", cause.name)
+            << statusOf(Kind::CannotOpen, cause.cause) << int(CatalogueUse::Reading)
+            << file + QStringLiteral(" cannot be opened: ") + QString::fromUtf8(cause.words)
+                   + QStringLiteral(".\r\nThe printed labels cannot be shown.");
+    }
+    CatalogueStatus walAlone = statusOf(Kind::Damaged, Cause::WalWithoutFile);
+    walAlone.keptAs = damaged.keptAs;
+    QTest::addRow("damaged: a WAL without its file, while deleting")
+        << walAlone << int(CatalogueUse::Deleting)
+        << file
+               + QStringLiteral(" was damaged: its WAL was left without it.\r\nIt is kept as "
+                                "/home/ada/.local/share/Quillet/labels.sqlite.damaged-20261220-1530, and a new "
+                                "catalogue was started.");
     QTest::addRow("cannot move aside")
         << statusOf(Kind::CannotMoveAside, QStringLiteral("Permission denied")) << int(CatalogueUse::Recording)
         << file + QStringLiteral(" is damaged, and it cannot be moved aside: Permission denied.") + notKept;

@@ -24,8 +24,10 @@
 using namespace quillet;
 using namespace quillet::testing;
 using Kind = CatalogueStatus::Kind;
+using Cause = CatalogueStatus::Cause;
 
 Q_DECLARE_METATYPE(CatalogueStatus::Kind)
+Q_DECLARE_METATYPE(CatalogueStatus::Cause)
 
 namespace {
 
@@ -237,13 +239,11 @@ void SqliteCatalogueTest::searchFinds()
 void SqliteCatalogueTest::pagesAreNewestFirst()
 {
     SqliteCatalogue catalogue(path());
-    std::vector<PrintedLabel> labels;
     for (int i = 1; i <= 7; ++i) {
-        labels.push_back(labelOf(QStringLiteral("DISK %1").arg(i), {QStringLiteral("FILE%1").arg(i)}));
+        const CatalogueStatus filled =
+            recorded(catalogue, labelOf(QStringLiteral("DISK %1").arg(i), {QStringLiteral("FILE%1").arg(i)}));
+        QCOMPARE(filled.kind, Kind::Done);
     }
-    CatalogueStatus filled;
-    catalogue.withRecorder([&](LabelStore& store) { filled = store.recordAll(labels); });
-    QCOMPARE(filled.kind, Kind::Done);
 
     for (const QString& text : {QString(), QStringLiteral("file"), QStringLiteral("disk")}) {
         QStringList pages;
@@ -360,20 +360,22 @@ void SqliteCatalogueTest::fileChangedUnderAnOpenCatalogue()
 void SqliteCatalogueTest::cannotOpen_data()
 {
     QTest::addColumn<QString>("what");
+    QTest::addColumn<Cause>("cause");
     QTest::addColumn<QString>("reason");
-    QTest::addRow("a read-only folder") << QStringLiteral("read-only")
+    QTest::addRow("a read-only folder") << QStringLiteral("read-only") << Cause::FolderNotWritable
                                         << QStringLiteral("its folder cannot be written");
     QTest::addRow("a folder where the file goes")
-        << QStringLiteral("folder") << QStringLiteral("it is not a file that can be read");
+        << QStringLiteral("folder") << Cause::NotAFile << QStringLiteral("it is not a file that can be read");
     QTest::addRow("a FIFO where the file goes")
-        << QStringLiteral("fifo") << QStringLiteral("it is not a file that can be read");
+        << QStringLiteral("fifo") << Cause::NotAFile << QStringLiteral("it is not a file that can be read");
     QTest::addRow("a file where the folder goes")
-        << QStringLiteral("file-for-folder") << QStringLiteral("its folder cannot be made");
+        << QStringLiteral("file-for-folder") << Cause::FolderNotMade << QStringLiteral("its folder cannot be made");
 }
 
 void SqliteCatalogueTest::cannotOpen()
 {
     QFETCH(QString, what);
+    QFETCH(Cause, cause);
     QFETCH(QString, reason);
     const QString folder = QFileInfo(path()).absolutePath();
     if (what == QStringLiteral("file-for-folder")) {
@@ -392,7 +394,10 @@ void SqliteCatalogueTest::cannotOpen()
     SqliteCatalogue catalogue(path());
     const CatalogueStatus status = recorded(catalogue, labelOf(QStringLiteral("LOST")));
     QCOMPARE(status.kind, Kind::CannotOpen);
-    QCOMPARE(status.reason, reason);
+    QCOMPARE(status.cause, cause);
+    QVERIFY2(
+        catalogueMessage(status, CatalogueUse::Recording).contains(QStringLiteral(": ") + reason + QLatin1Char('.')),
+        qPrintable(catalogueMessage(status, CatalogueUse::Recording)));
     QCOMPARE(status.file, path());
     QCOMPARE(catalogue.search(QString(), 0, 10).status.kind, Kind::CannotOpen);
 
@@ -492,8 +497,8 @@ void SqliteCatalogueTest::killedWhileRecording()
         if (child == 0) {
             LabelStore store(path(), {});
             for (int i = 0;; ++i) {
-                store.record(labelOf(QStringLiteral("KILL %1").arg(i), {QStringLiteral("ENTRY%1").arg(i)},
-                                     {QStringLiteral("comment %1").arg(i)}));
+                store.record({labelOf(QStringLiteral("KILL %1").arg(i), {QStringLiteral("ENTRY%1").arg(i)},
+                                      {QStringLiteral("comment %1").arg(i)})});
             }
         }
         QTest::qSleep(afterMs);

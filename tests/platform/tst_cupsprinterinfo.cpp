@@ -214,7 +214,7 @@ bool make(Thing thing, const QString& path)
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Thing)
-Q_DECLARE_METATYPE(quillet::NotAFile::What)
+Q_DECLARE_METATYPE(quillet::NodeKind)
 Q_DECLARE_METATYPE(quillet::Unknown)
 Q_DECLARE_METATYPE(quillet::OptionsOutcome::Status)
 
@@ -637,13 +637,11 @@ void CupsPrinterInfoTest::defaultInstanceIsTheOneLinedUp()
     QCOMPARE(shown.cpi, 12.0);
 
     QCOMPARE(info.setPageOffsets(instance, 30, 20, 6).status, OptionsOutcome::Status::Saved);
-    const QByteArray file = fileContent(lpoptionsPath());
-    const QMap<QByteArray, QByteArray> mine = optionsIn(file, instance);
-    QCOMPARE(mine.value("page-left"), QByteArray("30"));
-    QCOMPARE(mine.value("page-top"), QByteArray("20"));
-    QCOMPARE(mine.value("page-right"), QByteArray("6"));
-    QVERIFY2(file.startsWith("Dest labels-pdf cpi=10\n"), file.constData());
-    QCOMPARE(defaultIn(file), instance);
+    // The queue's line as it was; the instance's Default line, the one
+    // libcups reads for it, carries the offsets.
+    QCOMPARE(fileContent(lpoptionsPath()), QByteArray("Dest labels-pdf cpi=10\n"
+                                                      "Default labels-pdf/mine cpi=12 page-left=30 page-top=20 "
+                                                      "page-right=6\n"));
 
     const PrinterGeometry lined = info.geometry();
     QCOMPARE(lined.printer, instance);
@@ -654,30 +652,30 @@ void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce_data()
 {
     QTest::addColumn<Thing>("thing");
     QTest::addColumn<bool>("serverRoot"); // the server root's file, else the user's
-    QTest::addColumn<NotAFile::What>("what");
+    QTest::addColumn<NodeKind>("what");
     QTest::addColumn<QString>("words");
     QTest::addColumn<bool>("blocksReading");
     QTest::newRow("a FIFO at the user's file, which would block libcups")
-        << Thing::Fifo << false << NotAFile::What::Fifo << QStringLiteral("a FIFO") << true;
+        << Thing::Fifo << false << NodeKind::Fifo << QStringLiteral("a FIFO") << true;
     QTest::newRow("a FIFO at the server root's file")
-        << Thing::Fifo << true << NotAFile::What::Fifo << QStringLiteral("a FIFO") << true;
+        << Thing::Fifo << true << NodeKind::Fifo << QStringLiteral("a FIFO") << true;
     QTest::newRow("a directory at the user's file")
-        << Thing::Directory << false << NotAFile::What::Directory << QStringLiteral("a directory") << true;
+        << Thing::Directory << false << NodeKind::Directory << QStringLiteral("a directory") << true;
     QTest::newRow("a link to a device at the server root's file")
-        << Thing::LinkToDevice << true << NotAFile::What::Device << QStringLiteral("a device") << true;
+        << Thing::LinkToDevice << true << NodeKind::Device << QStringLiteral("a device") << true;
     QTest::newRow("a link loop at the user's file")
-        << Thing::LinkLoop << false << NotAFile::What::LinkLoop << QStringLiteral("a loop of links") << true;
+        << Thing::LinkLoop << false << NodeKind::LinkLoop << QStringLiteral("a loop of links") << true;
     // libcups reads a link to nothing as no options; only writing through it
     // is refused, so that no file is made at its far end.
     QTest::newRow("a link to nothing at the user's file: read as none, not written")
-        << Thing::DanglingLink << false << NotAFile::What::DanglingLink << QStringLiteral("a link to nothing") << false;
+        << Thing::DanglingLink << false << NodeKind::DanglingLink << QStringLiteral("a link to nothing") << false;
 }
 
 void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
 {
     QFETCH(Thing, thing);
     QFETCH(bool, serverRoot);
-    QFETCH(NotAFile::What, what);
+    QFETCH(NodeKind, what);
     QFETCH(QString, words);
     QFETCH(bool, blocksReading);
     const QString path = serverRoot ? serverLpoptionsPath() : lpoptionsPath();
@@ -700,7 +698,7 @@ void CupsPrinterInfoTest::optionsFileThatIsNotAFileIsToldAtOnce()
         QCOMPARE(listed.optionsFile.path, path);
         QVERIFY2(geometry.unknown == Unknown::OptionsNotAFile, qPrintable(describe(geometry)));
         QCOMPARE(geometry.optionsFile.path, path);
-        QCOMPARE(geometry.optionsFile.what, what);
+        QCOMPARE(geometry.optionsFile.kind, what);
         SheetFit fit;
         fit.unknown = geometry.unknown;
         QVERIFY2(fitSentence(fit, geometry).contains(told), qPrintable(fitSentence(fit, geometry)));

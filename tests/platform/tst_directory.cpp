@@ -14,11 +14,24 @@ namespace {
 QStringList subdirectoryNames(const QString& path)
 {
     QStringList names;
-    for (const Subdirectory& subdirectory : listSubdirectories(QFile::encodeName(path))) {
+    for (const Subdirectory& subdirectory : readDirectory(QFile::encodeName(path)).subdirectories) {
         names += subdirectory.displayName;
     }
     return names;
 }
+
+// The files, in code point order; the directory gives them in its own.
+QStringList sortedFiles(const QByteArray& path, int* error = nullptr)
+{
+    DirectoryContents contents = readDirectory(path);
+    if (error != nullptr) {
+        *error = contents.error;
+    }
+    contents.files.sort();
+    return contents.files;
+}
+
+QStringList sortedFiles(const QString& path) { return sortedFiles(QFile::encodeName(path)); }
 
 } // namespace
 
@@ -40,10 +53,10 @@ void TestDirectory::listsEachKindSortedWithoutHiddenOnes()
     PickerDirectory fixture;
     QVERIFY(fixture.make());
 
-    QCOMPARE(listFiles(fixture.path()), PickerDirectory::files());
+    QCOMPARE(sortedFiles(fixture.path()), PickerDirectory::files());
     QCOMPARE(subdirectoryNames(fixture.path()), PickerDirectory::subdirectories());
     int error = -1;
-    QCOMPARE(listFiles(QFile::encodeName(fixture.path()), &error).size(), PickerDirectory::files().size());
+    QCOMPARE(sortedFiles(QFile::encodeName(fixture.path()), &error).size(), PickerDirectory::files().size());
     QCOMPARE(error, 0);
 }
 
@@ -52,8 +65,8 @@ void TestDirectory::readsADirectoryWithANonAsciiName()
     PickerDirectory fixture;
     QVERIFY(fixture.make());
 
-    QCOMPARE(listFiles(fixture.path() + QStringLiteral("/sub-\u00e9")), QStringList{QStringLiteral("inner.txt")});
-    QCOMPARE(listFiles(fixture.path() + QStringLiteral("/link-to-dir/")), QStringList{QStringLiteral("inner.txt")});
+    QCOMPARE(sortedFiles(fixture.path() + QStringLiteral("/sub-\u00e9")), QStringList{QStringLiteral("inner.txt")});
+    QCOMPARE(sortedFiles(fixture.path() + QStringLiteral("/link-to-dir/")), QStringList{QStringLiteral("inner.txt")});
 }
 
 void TestDirectory::readsADirectoryWhoseNameIsNotUtf8ByItsBytes()
@@ -61,16 +74,16 @@ void TestDirectory::readsADirectoryWhoseNameIsNotUtf8ByItsBytes()
     PickerDirectory fixture;
     QVERIFY(fixture.make());
 
-    const QList<Subdirectory> subdirectories = listSubdirectories(QFile::encodeName(fixture.path()));
+    const QList<Subdirectory> subdirectories = readDirectory(QFile::encodeName(fixture.path())).subdirectories;
     QCOMPARE(subdirectories.size(), 3);
     QCOMPARE(subdirectories.at(1).name, QByteArray("sub-\xc3\xa9"));
     QCOMPARE(subdirectories.at(2).name, QByteArray("\xff\xfe"));
     QCOMPARE(subdirectories.at(2).displayName, QFile::decodeName("\xff\xfe"));
     const QByteArray inside = childPath(QFile::encodeName(fixture.path()), subdirectories.at(2).name);
-    QCOMPARE(listFiles(inside), QStringList{QStringLiteral("inside.txt")});
+    QCOMPARE(sortedFiles(inside), QStringList{QStringLiteral("inside.txt")});
     // Its shown name no longer names it.
     int error = 0;
-    QCOMPARE(listFiles(QFile::encodeName(QFile::decodeName(inside)), &error), QStringList());
+    QCOMPARE(sortedFiles(QFile::encodeName(QFile::decodeName(inside)), &error), QStringList());
     QCOMPARE(error, ENOENT);
 
     QCOMPARE(childPath("/", "a"), QByteArray("/a"));
@@ -94,15 +107,15 @@ void TestDirectory::unreadablePathGivesNoEntries()
     PickerDirectory fixture;
     QVERIFY(fixture.make());
 
-    QCOMPARE(listFiles(fixture.path() + relative), QStringList());
+    QCOMPARE(sortedFiles(fixture.path() + relative), QStringList());
     QCOMPARE(subdirectoryNames(fixture.path() + relative), QStringList());
-    QCOMPARE(listFiles(QString()), QStringList());
+    QCOMPARE(sortedFiles(QString()), QStringList());
     int given = 0;
-    QCOMPARE(listFiles(QFile::encodeName(fixture.path() + relative), &given), QStringList());
+    QCOMPARE(sortedFiles(QFile::encodeName(fixture.path() + relative), &given), QStringList());
     QCOMPARE(given, error);
-    given = 0;
-    QVERIFY(listSubdirectories(QFile::encodeName(fixture.path() + relative), &given).isEmpty());
-    QCOMPARE(given, error);
+    const DirectoryContents contents = readDirectory(QFile::encodeName(fixture.path() + relative));
+    QVERIFY(contents.subdirectories.isEmpty());
+    QCOMPARE(contents.error, error);
 }
 
 void TestDirectory::directoryWithoutPermissionGivesNoEntries()
@@ -118,11 +131,11 @@ void TestDirectory::directoryWithoutPermissionGivesNoEntries()
 
     // The readable neighbour shows that the check itself can read.
     const int failures = runUnprivileged([&] {
-        int failed = listFiles(open).size() == 1 ? 0 : 1;
-        failed += listFiles(locked).isEmpty() ? 0 : 1;
+        int failed = sortedFiles(open).size() == 1 ? 0 : 1;
+        failed += sortedFiles(locked).isEmpty() ? 0 : 1;
         failed += subdirectoryNames(locked).isEmpty() ? 0 : 1;
         int error = 0;
-        failed += listFiles(QFile::encodeName(locked), &error).isEmpty() && error == EACCES ? 0 : 1;
+        failed += sortedFiles(QFile::encodeName(locked), &error).isEmpty() && error == EACCES ? 0 : 1;
         return failed;
     });
     ::chmod(QFile::encodeName(locked).constData(), 0755); // so that the temporary folder can be removed

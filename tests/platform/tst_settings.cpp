@@ -151,7 +151,7 @@ struct Outcome {
 
 Outcome agreeOnce(const QString& path)
 {
-    const SettingsPathKind kind = settingsPathKind(path);
+    const SettingsPathKind kind = SafeSettings(path).kind();
     const bool atStart = SettingsFirstStartFlag().isSet();
     SettingsFirstStartFlag().set(true);
     return {kind, atStart, SettingsFirstStartFlag().isSet()};

@@ -11,7 +11,7 @@ using namespace quillet;
 
 Q_DECLARE_METATYPE(quillet::PrintOutcome::Status)
 Q_DECLARE_METATYPE(quillet::Printed)
-Q_DECLARE_METATYPE(quillet::NotAFile::What)
+Q_DECLARE_METATYPE(quillet::NodeKind)
 
 class PrintMessageTest : public QObject {
     Q_OBJECT
@@ -132,10 +132,10 @@ void PrintMessageTest::alignmentPageAndSilentSystemAreWorded()
 
 void PrintMessageTest::optionsFileThatIsNotAFileIsNamedWithWhatItIs_data()
 {
-    QTest::addColumn<NotAFile::What>("what");
+    QTest::addColumn<NodeKind>("what");
     QTest::addColumn<Printed>("printed");
     QTest::addColumn<QString>("message");
-    using What = NotAFile::What;
+    using What = NodeKind;
     const QString message = QStringLiteral("%1 was not printed: your printer options file /home/user/.cups/lpoptions "
                                            "is %2, not a file. Quillet cannot read it; remove it or make it a file.");
     const QString label = QStringLiteral("The label");
@@ -153,7 +153,7 @@ void PrintMessageTest::optionsFileThatIsNotAFileIsNamedWithWhatItIs_data()
 
 void PrintMessageTest::optionsFileThatIsNotAFileIsNamedWithWhatItIs()
 {
-    QFETCH(NotAFile::What, what);
+    QFETCH(NodeKind, what);
     QFETCH(Printed, printed);
     PrintOutcome outcome;
     outcome.status = PrintOutcome::Status::OptionsNotAFile;

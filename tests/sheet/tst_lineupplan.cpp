@@ -451,17 +451,17 @@ void LineUpPlanTest::savingOutcomesAreWorded_data()
                                             "file %1 is %2, not a file. Quillet cannot read it; remove it or make it "
                                             "a file.");
     QTest::newRow("a FIFO at the options file: what it is, what to do")
-        << OptionsOutcome{Status::OptionsNotAFile, printer, file, {}, NotAFile::What::Fifo}
+        << OptionsOutcome{Status::OptionsNotAFile, printer, file, {}, NodeKind::Fifo}
         << notAFile.arg(file, QStringLiteral("a FIFO"));
     QTest::newRow("a link to nothing at the options file")
-        << OptionsOutcome{Status::OptionsNotAFile, printer, file, {}, NotAFile::What::DanglingLink}
+        << OptionsOutcome{Status::OptionsNotAFile, printer, file, {}, NodeKind::DanglingLink}
         << notAFile.arg(file, QStringLiteral("a link to nothing"));
     QTest::newRow("the server's options file, a directory: its own path")
         << OptionsOutcome{Status::OptionsNotAFile,
                           printer,
                           QStringLiteral("/etc/cups/lpoptions"),
                           {},
-                          NotAFile::What::Directory}
+                          NodeKind::Directory}
         << notAFile.arg(QStringLiteral("/etc/cups/lpoptions"), QStringLiteral("a directory"));
 }
 

@@ -93,7 +93,7 @@ struct PickerDirectory {
 
     QString path() const { return root.path(); }
 
-    // The files as listFiles() gives them: sorted by code point.
+    // The files, sorted by code point.
     static QStringList files()
     {
         return {QStringLiteral("Makefile"),
