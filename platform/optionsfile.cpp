@@ -100,6 +100,26 @@ DestLine parseLine(const QByteArray& line)
     return parsed;
 }
 
+// A value as libcups reads it back: quotes removed, backslashes undone.
+QByteArray unquoted(const QByteArray& value)
+{
+    QByteArray plain;
+    char quote = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value.at(i);
+        if (c == '\\' && i + 1 < value.size()) {
+            plain += value.at(++i);
+        } else if (quote != 0 && c == quote) {
+            quote = 0;
+        } else if (quote == 0 && (c == '\'' || c == '"')) {
+            quote = c;
+        } else {
+            plain += c;
+        }
+    }
+    return plain;
+}
+
 QByteArray written(const OptionChange& change)
 {
     const QByteArray& value = *change.value;
@@ -178,6 +198,21 @@ QByteArray withOptions(const QByteArray& file, const QString& destination, const
     }
     lines[last] += ' ' + set.join(' ');
     return lines.join('\n');
+}
+
+QMap<QByteArray, QByteArray> optionsIn(const QByteArray& file, const QString& destination)
+{
+    QMap<QByteArray, QByteArray> options;
+    for (const QByteArray& text : file.split('\n')) {
+        const DestLine line = parseLine(text);
+        if (!names(line, destination)) {
+            continue;
+        }
+        for (const Token& option : line.options) {
+            options.insert(option.name, unquoted(option.raw.mid(option.name.size() + 1)));
+        }
+    }
+    return options;
 }
 
 OptionsFileWrite replaceOptionsFile(const QString& path, const QByteArray& content)

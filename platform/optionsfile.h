@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -40,6 +41,11 @@ struct OptionChange {
 // is set. A line left with no options stays, since an instance or the
 // default lives in the file only.
 QByteArray withOptions(const QByteArray& file, const QString& destination, const QList<OptionChange>& changes);
+
+// The options of `destination` in `file` as libcups reads them (a later line
+// overriding an earlier one), values unquoted: the options a user set for a
+// printer, told apart from those the print server gives every job.
+QMap<QByteArray, QByteArray> optionsIn(const QByteArray& file, const QString& destination);
 
 // What became of writing the options file.
 struct OptionsFileWrite {

@@ -110,6 +110,15 @@ private slots:
         QCOMPARE(withOptions(before, destination, changes), after);
     }
 
+    void readsAsLibcupsReads()
+    {
+        const QByteArray file = others + "Dest labels page-left=1 note='a b'\nDest labels page-left=2\n";
+        const QMap<QByteArray, QByteArray> labels = optionsIn(file, QStringLiteral("Labels"));
+        QCOMPARE(labels.value("page-left"), QByteArray("2"));
+        QCOMPARE(labels.value("note"), QByteArray("a b"));
+        QCOMPARE(optionsIn(file, QStringLiteral("labels/mine")).value("job-sheets"), QByteArray("page-left=3 none"));
+    }
+
     void replacesAWholeFileOrNothing()
     {
         QTemporaryDir dir;
