@@ -22,6 +22,7 @@
 #include "sheet/sheetscene.h"
 #include "tests/cups/privatecups.h"
 #include "tests/support/fulllabel.h"
+#include "tests/support/renderedink.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 
@@ -473,9 +474,8 @@ void AlignmentPdfTest::statedOvershootIsTheShiftedPdfs_data()
         << QPointF(2.5, -4.0) << std::optional<int>(24) << std::optional<int>(12) << 2 << Overflow::PastRightEdge;
 }
 
-// Where the Preview says a label's text runs over, the PDF moved by the
-// printer's offset runs over by as much, within 0.36 mm (the glyph boxes
-// reach 0.84 pt below their cells, which the verdict judges).
+// Where the Preview says a label's text runs over, the PDF's rendered ink
+// moved by the printer's offset runs over by as much, within 0.1 mm.
 void AlignmentPdfTest::statedOvershootIsTheShiftedPdfs()
 {
     QFETCH(QPointF, offsetMm);
@@ -500,13 +500,12 @@ void AlignmentPdfTest::statedOvershootIsTheShiftedPdfs()
     const double statedMm = found.captured(1).toDouble(); // the label's side, named first
 
     const QRectF box = diskSheetLetter.labelBox(label);
-    double real = 0.0;
-    for (const PrintedWord& word : printedWords(pdf).words) {
-        const QRectF onPaper = word.box.translated(offset);
-        real = std::max(real,
-                        overflow == Overflow::Below ? onPaper.bottom() - box.bottom() : onPaper.right() - box.right());
-    }
-    QVERIFY2(std::abs(statedMm - real / pointsPerMillimetre) <= 0.36,
+    const RenderedInk ink =
+        renderedInk(pdf, box.translated(-offset).adjusted(-24, -24, 24, 24).intersected(QRectF(0, 0, 612, 792)));
+    QVERIFY2(ink.rendered && ink.box, qPrintable(ink.error));
+    const QRectF onPaper = ink.box->translated(offset);
+    const double real = overflow == Overflow::Below ? onPaper.bottom() - box.bottom() : onPaper.right() - box.right();
+    QVERIFY2(std::abs(statedMm - real / pointsPerMillimetre) <= 0.1,
              qPrintable(QStringLiteral("the Preview says %1 mm, the PDF moved by the offset %2 mm")
                             .arg(statedMm)
                             .arg(real / pointsPerMillimetre)));
