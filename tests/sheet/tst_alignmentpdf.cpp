@@ -103,22 +103,10 @@ QList<QList<const PlacedCharacter*>> modelWords(const SheetLayout& layout)
 std::optional<QPointF> crossIn(const QString& pdf, const QRectF& area, QString& error)
 {
     constexpr int perPoint = 10;
-    const QRect pixels(
-        static_cast<int>(std::floor(area.left() * perPoint)), static_cast<int>(std::floor(area.top() * perPoint)),
-        static_cast<int>(std::ceil(area.width() * perPoint)), static_cast<int>(std::ceil(area.height() * perPoint)));
-    QTemporaryDir folder;
-    const QString out = folder.filePath(QStringLiteral("cross"));
-    QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QString::number(72 * perPoint), QStringLiteral("-gray"),
-                QStringLiteral("-singlefile"), QStringLiteral("-x"), QString::number(pixels.x()), QStringLiteral("-y"),
-                QString::number(pixels.y()), QStringLiteral("-W"), QString::number(pixels.width()),
-                QStringLiteral("-H"), QString::number(pixels.height()), pdf, out});
-    const bool rendered = tool.waitForFinished(30000) && tool.exitCode() == 0;
-    const QImage image(out + QStringLiteral(".pgm"));
-    if (!rendered || image.isNull()) {
-        error = QStringLiteral("pdftoppm could not render ") + pdf + QStringLiteral(": ")
-                + QString::fromLocal8Bit(tool.readAllStandardError());
+    const RenderedArea rendered = renderedArea(pdf, area, perPoint);
+    const QImage& image = rendered.image;
+    if (image.isNull()) {
+        error = rendered.error;
         return std::nullopt;
     }
     QList<double> rows(image.height(), 0.0);
@@ -150,7 +138,7 @@ std::optional<QPointF> crossIn(const QString& pdf, const QRectF& area, QString& 
         error = QStringLiteral("no ink in ") + describe(area);
         return std::nullopt;
     }
-    return QPointF(pixels.x() + *across, pixels.y() + *down) / perPoint;
+    return QPointF(rendered.origin.x() + *across, rendered.origin.y() + *down) / perPoint;
 }
 
 // A distance as the page words it ("4.4 mm right and", "2.0 mm up from"),
