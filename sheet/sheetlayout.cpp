@@ -117,12 +117,9 @@ bool worse(const Spill& a, const Spill& b)
     return std::pair{a.line, a.column} < std::pair{b.line, b.column};
 }
 
-// Whether a character puts anything on the paper.
-bool prints(const PlacedCharacter& placed) { return !placed.ink.isEmpty(); }
-
 // The box a character is judged on: its ink, or for a blank, which inks
 // nothing, its cell.
-const QRectF& judged(const PlacedCharacter& placed) { return prints(placed) ? placed.ink : placed.cell; }
+const QRectF& judged(const PlacedCharacter& placed) { return printsSomething(placed) ? placed.ink : placed.cell; }
 
 // The text filter's grid for a geometry: where it sets a character of the
 // page, and what it does with one past its right or bottom margin.
@@ -307,7 +304,7 @@ SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geomet
                 const bool onPaper = placed.offPaper == OffPaper::No;
                 placed.inside = onPaper && within(judged(placed), layout.label);
                 placed.inReach = !onPaper || within(judged(placed), reach);
-                if (prints(placed)) {
+                if (printsSomething(placed)) {
                     const double off = onPaper ? 0.0 : std::max(grid.offBy(placed, row, layout.paper), 0.0);
                     judge(laidOut.spills, placed, layout.label, reach, off);
                 }

@@ -54,10 +54,10 @@ namespace quillet {
 // - What lands on the paper is each glyph's ink (sheet/glyphink.h, measured
 //   on the filter's output), which is neither: at 10 cpi and 6 lpi an "E"
 //   inks from 1.1 pt into its cell, a "g" 2.5 pt below its baseline, an "Å"
-//   2.0 pt above the glyph's box. So the fit below is judged on the ink: a character whose
-//   ink lies inside its label is inside, even where its cell is not, and
-//   each amount is how far the ink reaches. A character the ink table lacks
-//   is judged on its cell and glyph's box together.
+//   2.0 pt above the glyph's box. So the fit below is judged on the ink: a
+//   character whose ink lies inside its label is inside, even where its cell
+//   is not, and each amount is how far the ink reaches. A character the ink
+//   table lacks is judged on its cell and glyph's box together.
 inline constexpr double fontSizePerLine = 17.0 / 18.0;
 inline constexpr double baselinePerLine = 0.843;
 inline constexpr double glyphAscentPerFont = 0.759;
@@ -88,6 +88,10 @@ struct PlacedCharacter {
     bool inside = true;  // its ink (a blank's cell) lies wholly inside the label, on the sheet
     bool inReach = true; // on the paper, its ink (a blank's cell) lies where the printer prints
 };
+
+// Whether a character puts anything on the paper: not a space, nor a no-break
+// space.
+inline bool printsSomething(const PlacedCharacter& placed) { return !placed.ink.isEmpty(); }
 
 // One way the page leaves its label, and the farthest any character that
 // prints goes that way.

@@ -43,7 +43,7 @@ SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<Printe
     return scene;
 }
 
-bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && !placed.ink.isEmpty(); }
+bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && printsSomething(placed); }
 
 namespace {
 
@@ -277,7 +277,7 @@ QString sceneDescription(const SheetScene& scene, Zoom zoom)
     // The lines that print something, each counted once however it wraps.
     QList<int> lines;
     for (const PlacedCharacter& placed : scene.layout.characters) {
-        if (!placed.ink.isEmpty() && (lines.isEmpty() || lines.last() != placed.line)) {
+        if (printsSomething(placed) && (lines.isEmpty() || lines.last() != placed.line)) {
             lines += placed.line;
         }
     }

@@ -230,7 +230,7 @@ void SheetLayoutTest::eachCharacterIsJudgedOnItsInk()
     QVERIFY2(std::abs(layout.fit.by - by) < 1e-6, qPrintable(QString::number(layout.fit.by, 'f', 7)));
     // Inside exactly when its ink is; the blank inks nothing at all.
     const PlacedCharacter& placed = layout.characters.first();
-    if (placed.ink.isEmpty()) {
+    if (!printsSomething(placed)) {
         QCOMPARE(placed.character, QChar(0xa0));
     } else {
         QCOMPARE(placed.inside, overflow == Overflow::None);
