@@ -11,8 +11,9 @@ filter), each character alone in a room of four cells by three lines, at two
 pitches (5 cpi at 3 lpi, and 10 cpi at 6 lpi) with every margin at 18 pt.
 Each PDF page is rasterised with pdftoppm at 1200 dpi in grey, and a
 character's ink is every pixel of its room that is not white, each pixel
-counted whole: the box is at most a pixel larger than the ink on each side,
-never smaller. The box is kept relative to the character's cell across (in
+counted whole and one more pixel around them all, since the antialiasing
+leaves a pixel white that the ink only grazes: the box is at most two pixels
+larger than the ink on each side, never smaller. The box is kept relative to the character's cell across (in
 cell widths from its left edge: the filter stretches each glyph to one cell)
 and to its baseline up and down (in font sizes above it: the filter sets the
 font at 17/18 of the line height, the baseline 0.843 of the line height below
@@ -189,7 +190,7 @@ def measure(codes, grid, folder):
             elif pixels is None:
                 found[codes[i]] = (0, 0, 0, 0)
             else:
-                x0, y0, x1, y1 = (p / scale for p in pixels)
+                x0, y0, x1, y1 = ((p + grown) / scale for p, grown in zip(pixels, (-1, -1, 1, 1)))
                 found[codes[i]] = (outwards((x0 - left) / grid.width, -1), outwards((x1 - left) / grid.width, 1),
                                    outwards((baseline - y0) / font, 1), outwards((baseline - y1) / font, -1))
     missing = [f"U+{code:04X}" for code in codes if code not in found]
@@ -231,11 +232,11 @@ def source(table, left_out, apart):
     out = f"""// SPDX-License-Identifier: GPL-3.0-or-later
 // Written by sheet/glyphink.py, which measured it: run it again rather than
 // edit this file. The ink of each character the text filter prints, in its
-// one font, as pdftoppm rasterised the filter's PDFs at 1200 dpi, at 5 cpi
-// and 3 lpi and at 10 cpi and 6 lpi, the two boxes joined: they lay at most
-// {apart:.3f} pt apart at 10 cpi and 6 lpi. {len(table)} characters; {left_out} left out, their ink
-// reaching out of the room it was looked for in (1.5 cells either side, a
-// line above and below).
+// one font, as pdftoppm rasterised the filter's PDFs at 1200 dpi (a pixel
+// added on each side of what it inked), at 5 cpi and 3 lpi and at 10 cpi and
+// 6 lpi, the two boxes joined: they lay at most {apart:.3f} pt apart at 10 cpi
+// and 6 lpi. {len(table)} characters; {left_out} left out, their ink reaching out of the room
+// it was looked for in (1.5 cells either side, a line above and below).
 #include "sheet/glyphink.h"
 
 #include <array>

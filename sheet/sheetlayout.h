@@ -53,8 +53,8 @@ namespace quillet {
 //   cell's top to 0.836 pt below its bottom.
 // - What lands on the paper is each glyph's ink (sheet/glyphink.h, measured
 //   on the filter's output), which is neither: at 10 cpi and 6 lpi an "E"
-//   inks from 1.1 pt into its cell, a "g" 2.5 pt below its baseline, an "Å"
-//   2.0 pt above the glyph's box. So the fit below is judged on the ink: a
+//   inks from 1.0 pt into its cell, a "g" 2.5 pt below its baseline, an "Å"
+//   2.1 pt above the glyph's box. So the fit below is judged on the ink: a
 //   character whose ink lies inside its label is inside, even where its cell
 //   is not, and each amount is how far the ink reaches. A character the ink
 //   table lacks is judged on its cell and glyph's box together.

@@ -114,14 +114,17 @@ class SheetFilterTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { failOnStrayWarnings(); }
+    void init();
     void modelPutsEveryGlyphWhereTheFilterDoes_data();
     void modelPutsEveryGlyphWhereTheFilterDoes();
+    void inkTableHoldsWhatTheFilterInks_data();
+    void inkTableHoldsWhatTheFilterInks();
     void wrappedLineLandsWhereTheFilterPutsIt();
     void secondPageWhereTheModelSaysALineGoes_data();
     void secondPageWhereTheModelSaysALineGoes();
 
 private:
+    bool setOptions(const Options& options);
     int print(const QStringList& page, const QString& title);
     void printAndCompare(const QStringList& page, const SheetLayout& layout, QList<QRectF>& real, QString& pdf);
 
@@ -131,6 +134,30 @@ private:
 void SheetFilterTest::initTestCase()
 {
     QUILLET_START_PRIVATE_CUPS(cups, .pdfQueues = {queue}, .defaultQueue = queue, .needs = Need::PdfReader);
+}
+
+// Each test starts from the queue's own margins and pitch.
+void SheetFilterTest::init()
+{
+    failOnStrayWarnings();
+    QStringList arguments{QStringLiteral("-p"), queue};
+    for (const char* option : {"page-left", "page-top", "page-right", "page-bottom", "cpi", "lpi"}) {
+        arguments << QStringLiteral("-r") << QString::fromLatin1(option);
+    }
+    QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
+}
+
+// Sets the user's options for the queue, over its own; none: nothing to set.
+bool SheetFilterTest::setOptions(const Options& options)
+{
+    if (options.isEmpty()) {
+        return true;
+    }
+    QStringList arguments{QStringLiteral("-p"), queue};
+    for (auto option = options.cbegin(); option != options.cend(); ++option) {
+        arguments << QStringLiteral("-o") << option.key() + QLatin1Char('=') + option.value();
+    }
+    return cups.command(QStringLiteral("lpoptions"), arguments);
 }
 
 // Prints the page as a label is printed (its lines, each ended by a line
@@ -194,10 +221,10 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes_data()
         row("page-top 18: fits", margins(18, 18), Fit::Fits);
         row("the printer's own top margin 36: the last line's ink 4.3 pt below", {}, Fit::DoesNotFit);
         // The centre label's first cells 0.6 pt left of it, an "E" inking
-        // from 1.1 pt into its cell; every last line's cells 1 pt below its
+        // from 1.0 pt into its cell; every last line's cells 1 pt below its
         // label, its ink ending 1.7 pt above their bottom.
         row("page-left 12, page-top 31: cells past the label, the ink inside: fits", margins(12, 31), Fit::Fits);
-        // The centre label's ink 1.5 pt left of it, every last line's 0.3 pt
+        // The centre label's ink 1.6 pt left of it, every last line's 0.3 pt
         // below its label.
         row("page-left 10, page-top 32: the ink past the label", margins(10, 32), Fit::DoesNotFit);
     }
@@ -210,17 +237,7 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes()
     QFETCH(int, line);
     QFETCH(Options, options);
     QFETCH(Fit, verdict);
-    QStringList arguments{QStringLiteral("-p"), queue,
-                          QStringLiteral("-r"), QStringLiteral("page-left"),
-                          QStringLiteral("-r"), QStringLiteral("page-top")};
-    QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
-    if (!options.isEmpty()) {
-        arguments = QStringList{QStringLiteral("-p"), queue};
-        for (auto option = options.cbegin(); option != options.cend(); ++option) {
-            arguments << QStringLiteral("-o") << option.key() + QLatin1Char('=') + option.value();
-        }
-        QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
-    }
+    QVERIFY2(setOptions(options), qPrintable(cups.error()));
     PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
     // A PDF holds whatever the filter sets, past the queue's imageable area too.
     geometry.printable = {};
@@ -259,6 +276,72 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes()
     }
     const bool inkInside = std::all_of(real.cbegin(), real.cend(), [](double by) { return by == 0.0; });
     QCOMPARE(inkInside, verdict == Fit::Fits);
+}
+
+// Characters of every kind the ink table keeps (capitals, descenders,
+// accents above capitals, Greek and Cyrillic, punctuation that reaches past
+// its cell, arrows, box drawing), each alone in a room of four cells by
+// three lines: the ink rendered around each lies within the box the layout
+// gives it, and reaches each of its sides within 0.1 mm, at the label's
+// pitch and at one that stretches each glyph otherwise.
+void SheetFilterTest::inkTableHoldsWhatTheFilterInks_data()
+{
+    QTest::addColumn<double>("cpi");
+    QTest::addColumn<double>("lpi");
+    QTest::newRow("10 cpi, 6 lpi") << 10.0 << 6.0;
+    QTest::newRow("15 cpi, 8 lpi") << 15.0 << 8.0;
+}
+
+void SheetFilterTest::inkTableHoldsWhatTheFilterInks()
+{
+    QFETCH(double, cpi);
+    QFETCH(double, lpi);
+    const Options options{
+        {QStringLiteral("page-left"), QStringLiteral("18")},  {QStringLiteral("page-top"), QStringLiteral("18")},
+        {QStringLiteral("page-right"), QStringLiteral("18")}, {QStringLiteral("page-bottom"), QStringLiteral("36")},
+        {QStringLiteral("cpi"), QString::number(cpi)},        {QStringLiteral("lpi"), QString::number(lpi)}};
+    QVERIFY2(setOptions(options), qPrintable(cups.error()));
+    const QString characters = QStringLiteral("AEgjpqyÅÉÇØßæœŁЖЯжяΩλ€—’“”…_|()[]{}@#%&*~^$§¶©®±µ÷×√∞≈≠≤≥←→↑↓─│┼▲●");
+    constexpr int perLine = 12;
+    QStringList page;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (i % perLine == 0) {
+            page << QString() << QString() << QString(); // a blank line above and below each line of them
+        }
+        page[page.size() - 2] += QStringLiteral("  ") + characters.at(i) + QLatin1Char(' ');
+    }
+    const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
+    const SheetLayout layout = layOutOnSheet(page, geometry, Label());
+    const int job = print(page, QStringLiteral("ink table ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(job > 0, qPrintable(cups.error()));
+    const QString pdf = cups.jobFile(job, QStringLiteral("pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(pdf), qPrintable(pdf), jobWait);
+
+    constexpr double tenthOfAMillimetre = 72.0 / 254.0;
+    constexpr double pixel = 1.0 / inkPixelsPerPoint; // a pixel counted whole
+    int judged = 0;
+    for (const PlacedCharacter& placed : layout.characters) {
+        if (!printsSomething(placed)) {
+            continue;
+        }
+        ++judged;
+        const QRectF& cell = placed.cell;
+        const RenderedInk ink =
+            renderedInk(pdf, cell.adjusted(-1.5 * cell.width(), -cell.height(), 1.5 * cell.width(), cell.height()));
+        QVERIFY2(ink.rendered && ink.box, qPrintable(ink.error));
+        const QRectF& real = *ink.box;
+        const QRectF& model = placed.ink;
+        const QString what =
+            QStringLiteral("%1: the ink %2, the model %3").arg(placed.character, describe(real), describe(model));
+        QVERIFY2(real.left() >= model.left() - pixel && real.top() >= model.top() - pixel
+                     && real.right() <= model.right() + pixel && real.bottom() <= model.bottom() + pixel,
+                 qPrintable(what));
+        QVERIFY2(real.left() - model.left() <= tenthOfAMillimetre && real.top() - model.top() <= tenthOfAMillimetre
+                     && model.right() - real.right() <= tenthOfAMillimetre
+                     && model.bottom() - real.bottom() <= tenthOfAMillimetre,
+                 qPrintable(what));
+    }
+    QCOMPARE(judged, characters.size());
 }
 
 // One point more on the left leaves 79 cells a line: the last cell of each of
@@ -308,11 +391,7 @@ void SheetFilterTest::secondPageWhereTheModelSaysALineGoes()
                           {QStringLiteral("page-top"), QStringLiteral("18")},
                           {QStringLiteral("page-bottom"), QString::number(pageBottom)},
                           {QStringLiteral("lpi"), lpi}};
-    QStringList arguments{QStringLiteral("-p"), queue};
-    for (auto option = options.cbegin(); option != options.cend(); ++option) {
-        arguments << QStringLiteral("-o") << option.key() + QLatin1Char('=') + option.value();
-    }
-    QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
+    QVERIFY2(setOptions(options), qPrintable(cups.error()));
     const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
     const QStringList page = labelPage(fullLabel(0, 39));
     const SheetLayout layout = layOutOnSheet(page, geometry, *Label::fromIndex(6));

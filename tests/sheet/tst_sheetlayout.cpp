@@ -132,31 +132,31 @@ void SheetLayoutTest::fit_data()
     fits("8 lines per inch at the printer's own margins: fits", 0, printer(own, 10, 8));
     fits("top left on A4 paper, top margin 18: fits", 0, printer(lined, 10, 6, a4));
     // The last line, "ENTRY9    remark about file 9", has no descender: its
-    // ink ends with the round letters' overshoot, 0.181 pt below the
-    // baseline, 1.703 pt above its cells' bottom at 6 lpi.
-    misses("top left, top margin 36: the last line's cells 6 pt below the label, its ink 4.297", 0, printer(own),
-           Overflow::Below, OffPaper::No, 4.2973333, 16);
-    misses("middle right, top margin 36: the last line's ink 4.297 pt below", 5, printer(own), Overflow::Below,
-           OffPaper::No, 4.2973333, 34);
-    misses("bottom centre, top margin 36: the last line's ink 4.297 pt below", 7, printer(own), Overflow::Below,
-           OffPaper::No, 4.2973333, 52);
-    fits("top margin 31: the last line's cells 1 pt below the label, its ink 0.703 pt above: fits", 0,
+    // ink ends with the round letters' overshoot, 0.215 pt below the
+    // baseline, 1.669 pt above its cells' bottom at 6 lpi.
+    misses("top left, top margin 36: the last line's cells 6 pt below the label, its ink 4.331", 0, printer(own),
+           Overflow::Below, OffPaper::No, 4.3313333, 16);
+    misses("middle right, top margin 36: the last line's ink 4.331 pt below", 5, printer(own), Overflow::Below,
+           OffPaper::No, 4.3313333, 34);
+    misses("bottom centre, top margin 36: the last line's ink 4.331 pt below", 7, printer(own), Overflow::Below,
+           OffPaper::No, 4.3313333, 52);
+    fits("top margin 31: the last line's cells 1 pt below the label, its ink 0.669 pt above: fits", 0,
          printer({18, 31, 18, 36}));
-    misses("top margin 32: the last line's ink 0.297 pt below the label", 0, printer({18, 32, 18, 36}), Overflow::Below,
-           OffPaper::No, 0.2973333, 16);
+    misses("top margin 32: the last line's ink 0.331 pt below the label", 0, printer({18, 32, 18, 36}), Overflow::Below,
+           OffPaper::No, 0.3313333, 16);
     QTest::newRow("inside the label, past the printer's printable area: does not fit, though nothing leaves the label")
         << 0 << printer(lined, 10, 6, {612, 792}, {36, 36, 36, 36}) << Fit::DoesNotFit << Overflow::None << OffPaper::No
         << 0.0 << -1;
-    // The ink of the 25th cell's "e" ends 1.008 pt short of it at 8 cpi; an
-    // "E" inks from 0.149 of its cell.
-    misses("8 characters per inch: 25 cells end 36 pt past the label's right edge, the ink 34.992", 0,
-           printer(lined, 8), Overflow::PastRightEdge, OffPaper::No, 34.992, 7);
-    misses("12 characters per inch: the centre label's cells start 27 pt left of it, the ink 26.106", 1,
-           printer(lined, 12), Overflow::PastLeftEdge, OffPaper::No, 26.106, 7);
-    misses("left margin 0: the cells start 9 pt left of the label, the ink 7.927", 3, printer({0, 18, 18, 36}),
-           Overflow::PastLeftEdge, OffPaper::No, 7.9272, 25);
-    misses("12 lines per inch from the paper's top: the first line's cells 6 pt above the label, its ink 5.192", 0,
-           printer({18, 0, 18, 36}, 10, 12), Overflow::Above, OffPaper::No, 5.192, 5);
+    // The ink of the 25th cell's "i" ends 0.972 pt short of it at 8 cpi; an
+    // "E" inks from 0.141 of its cell.
+    misses("8 characters per inch: 25 cells end 36 pt past the label's right edge, the ink 35.028", 0,
+           printer(lined, 8), Overflow::PastRightEdge, OffPaper::No, 35.028, 7);
+    misses("12 characters per inch: the centre label's cells start 27 pt left of it, the ink 26.154", 1,
+           printer(lined, 12), Overflow::PastLeftEdge, OffPaper::No, 26.154, 7);
+    misses("left margin 0: the cells start 9 pt left of the label, the ink 7.985", 3, printer({0, 18, 18, 36}),
+           Overflow::PastLeftEdge, OffPaper::No, 7.9848, 25);
+    misses("12 lines per inch from the paper's top: the first line's cells 6 pt above the label, its ink 5.220", 0,
+           printer({18, 0, 18, 36}, 10, 12), Overflow::Above, OffPaper::No, 5.2203333, 5);
     misses("left margin 19: 79 cells a line, the right label's last cell wraps 1 pt past the margin", 2,
            printer({19, 18, 18, 36}), Overflow::OffThePaper, OffPaper::Wrapped, 1.0, 7);
     PrinterGeometry cut = printer({19, 18, 18, 36});
@@ -167,8 +167,8 @@ void SheetLayoutTest::fit_data()
            Overflow::OffThePaper, OffPaper::Wrapped, 16.72, 25);
     misses("bottom margin 160: the bottom label's last two lines print on a second page, 22 pt below", 6,
            printer({18, 18, 18, 160}), Overflow::OffThePaper, OffPaper::NextPage, 22.0, 52);
-    misses("left margin -10: the first cells lie 10 pt beyond the paper's edge, their ink 8.927", 0,
-           printer({-10, 18, 18, 36}), Overflow::OffThePaper, OffPaper::BeyondEdge, 8.9272, 7);
+    misses("left margin -10: the first cells lie 10 pt beyond the paper's edge, their ink 8.985", 0,
+           printer({-10, 18, 18, 36}), Overflow::OffThePaper, OffPaper::BeyondEdge, 8.9848, 7);
 }
 
 void SheetLayoutTest::fit()
@@ -202,18 +202,18 @@ void SheetLayoutTest::eachCharacterIsJudgedOnItsInk_data()
     const PrinterGeometry halfLeft = printer({8.5, 36, 18, 36}); // the cell 0.5 pt left of the label
     const PrinterGeometry onBottom = printer({18, 222, 18, 36}); // the cell ends on the label's bottom edge
     const PrinterGeometry onTop = printer({18, 36, 18, 36});     // the cell starts on its top edge
-    QTest::newRow("E, its cell 0.5 pt left of the label: its ink from 0.149 of the cell, inside")
+    QTest::newRow("E, its cell 0.5 pt left of the label: its ink 1.0 pt into the cell, inside")
         << QStringLiteral("E") << halfLeft << Overflow::None << 0.0;
-    QTest::newRow("A there: its ink from 0.016 of the cell, 0.385 pt left of the label")
-        << QStringLiteral("A") << halfLeft << Overflow::PastLeftEdge << 0.3848;
+    QTest::newRow("A there: its ink 0.06 pt into the cell, 0.44 pt left of the label")
+        << QStringLiteral("A") << halfLeft << Overflow::PastLeftEdge << 0.4424;
     QTest::newRow("x, its cell ending on the label's bottom edge: its ink ends on the baseline, inside")
         << QStringLiteral("x") << onBottom << Overflow::None << 0.0;
-    QTest::newRow("g there: its descender 0.217 of the font below the baseline, 0.575 pt below the label")
-        << QStringLiteral("g") << onBottom << Overflow::Below << 0.5753333;
+    QTest::newRow("g there: its descender 2.5 pt below the baseline, 0.61 pt below the label")
+        << QStringLiteral("g") << onBottom << Overflow::Below << 0.6093333;
     QTest::newRow("a character not measured there: its cell and glyph box, 0.836 pt below")
         << QStringLiteral("中") << onBottom << Overflow::Below << 0.836;
-    QTest::newRow("Å, its cell on the label's top edge: its ring 0.935 of the font up, 0.481 pt above")
-        << QStringLiteral("Å") << onTop << Overflow::Above << 0.4806667;
+    QTest::newRow("Å, its cell on the label's top edge: its ring 10.66 pt above the baseline, 0.55 pt above the label")
+        << QStringLiteral("Å") << onTop << Overflow::Above << 0.5486667;
     QTest::newRow("a no-break space past the label prints nothing: fits")
         << QStringLiteral("\u00a0") << printer({0, 0, 18, 36}) << Overflow::None << 0.0;
 }
@@ -395,7 +395,7 @@ void SheetLayoutTest::fitSentence_data()
                                                        "the label. Line the printer up, or set page-top.");
     QTest::newRow("past the right edge")
         << 0 << printer({18, 18, 18, 36}, 8)
-        << QStringLiteral("Does not fit: a line ends 0.49 in (12.3 mm) past the label's right edge. Line the printer "
+        << QStringLiteral("Does not fit: a line ends 0.49 in (12.4 mm) past the label's right edge. Line the printer "
                           "up, or set page-left.");
     QTest::newRow("left of the label") << 0 << printer({0, 18, 18, 36})
                                        << QStringLiteral("Does not fit: a line starts 0.11 in (2.8 mm) left of the "
@@ -414,7 +414,7 @@ void SheetLayoutTest::fitSentence_data()
                           "cut off. Line the printer up, or set page-left.");
     QTest::newRow("past the right edge and below: both named, the farther first, the label named once")
         << 0 << printer({18, 36, 18, 36}, 8)
-        << QStringLiteral("Does not fit: a line ends 0.49 in (12.3 mm) past the label's right edge, and the last line "
+        << QStringLiteral("Does not fit: a line ends 0.49 in (12.4 mm) past the label's right edge, and the last line "
                           "ends 0.06 in (1.5 mm) below it. Line the printer up, or set page-left and page-top.");
     QTest::newRow("inside the label but past the printer's printable area: nothing to set")
         << 0 << printer({18, 18, 18, 36}, 10, 6, {612, 792}, {36, 36, 36, 36})
@@ -431,7 +431,7 @@ void SheetLayoutTest::fitSentence_data()
                                                    "printer's bottom margin, so it prints on a second page. Line the "
                                                    "printer up, or set page-top.");
     QTest::newRow("beyond the paper") << 0 << printer({-10, 18, 18, 36})
-                                      << QStringLiteral("Does not fit: the text reaches 0.12 in (3.1 mm) beyond the "
+                                      << QStringLiteral("Does not fit: the text reaches 0.12 in (3.2 mm) beyond the "
                                                         "edge of the paper, and a line starts 0.06 in (1.6 mm) left "
                                                         "of the label. Line the printer up, or set page-left and "
                                                         "page-top.");
