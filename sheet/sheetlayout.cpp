@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sheetlayout.h"
 
+#include "sheet/glyphink.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -78,11 +80,11 @@ void note(QList<Spill>& spills, const Spill& spill)
 }
 
 // Notes every way a character that prints leaves its label: off the paper
-// (by `off`), or past each side of the label its cell and glyph cross; and
-// past the printer's printable area, `reach`.
-void judge(QList<Spill>& spills, const PlacedCharacter& placed, const QRectF& ink, const QRectF& label,
-           const QRectF& reach, double off)
+// (by `off`), or past each side of the label its ink crosses; and past the
+// printer's printable area, `reach`.
+void judge(QList<Spill>& spills, const PlacedCharacter& placed, const QRectF& label, const QRectF& reach, double off)
 {
+    const QRectF& ink = placed.ink;
     if (placed.offPaper != OffPaper::No) {
         note(spills, {Overflow::OffThePaper, placed.offPaper, off, placed.line, placed.column});
         return;
@@ -114,6 +116,10 @@ bool worse(const Spill& a, const Spill& b)
     }
     return std::pair{a.line, a.column} < std::pair{b.line, b.column};
 }
+
+// The box a character is judged on: its ink, or for a blank, which inks
+// nothing, its cell.
+const QRectF& judged(const PlacedCharacter& placed) { return printsSomething(placed) ? placed.ink : placed.cell; }
 
 // The text filter's grid for a geometry: where it sets a character of the
 // page, and what it does with one past its right or bottom margin.
@@ -150,12 +156,35 @@ struct Grid {
         const double fontSize = height * fontSizePerLine;
         placed.glyph = QRectF(placed.cell.left(), placed.baseline - glyphAscentPerFont * fontSize, width,
                               (glyphAscentPerFont + glyphDescentPerFont) * fontSize);
+        placed.ink = inkOf(placed, fontSize);
         if (placed.offPaper == OffPaper::No && placed.page > 0) {
             placed.offPaper = OffPaper::NextPage;
-        } else if (placed.offPaper == OffPaper::No && !within(placed.cell, paper)) {
+        } else if (placed.offPaper == OffPaper::No && !within(judged(placed), paper)) {
             placed.offPaper = OffPaper::BeyondEdge;
         }
         return placed;
+    }
+
+    // What a character set at its cell and baseline inks, in thousandths of
+    // the cell across and of the font size up and down as the ink table
+    // keeps it; a character the table lacks, its whole cell and glyph's box.
+    static QRectF inkOf(const PlacedCharacter& placed, double fontSize)
+    {
+        const QPointF pen(placed.cell.left(), placed.baseline);
+        if (placed.character == QLatin1Char(' ')) {
+            return {pen, QSizeF()};
+        }
+        const std::optional<GlyphInk> ink = glyphInk(placed.character);
+        if (!ink) {
+            return placed.cell.united(placed.glyph);
+        }
+        if (ink->printsNothing()) {
+            return {pen, QSizeF()};
+        }
+        const double across = placed.cell.width() / 1000.0;
+        const double up = fontSize / 1000.0;
+        return {pen + QPointF(ink->left * across, -ink->top * up),
+                pen + QPointF(ink->right * across, -ink->bottom * up)};
     }
 
     // How far a character off the paper is from where the filter would set
@@ -171,9 +200,10 @@ struct Grid {
             return margins.left() + (placed.column + 1) * width - (geometry.paper.width() - margins.right());
         case OffPaper::NextPage:
             return margins.top() + (row + 1) * height - (geometry.paper.height() - margins.bottom());
-        case OffPaper::BeyondEdge:
-            return std::max({-placed.cell.left(), -placed.cell.top(), placed.cell.right() - paper.right(),
-                             placed.cell.bottom() - paper.bottom()});
+        case OffPaper::BeyondEdge: {
+            const QRectF box = judged(placed);
+            return std::max({-box.left(), -box.top(), box.right() - paper.right(), box.bottom() - paper.bottom()});
+        }
         }
         return 0.0;
     }
@@ -271,13 +301,12 @@ SheetLayout layOutOnSheet(const QStringList& page, const PrinterGeometry& geomet
             laidOut.spills.clear();
             for (int column = 0; column < text.size(); ++column) {
                 PlacedCharacter placed = grid.place(text.at(column), line, column, row, layout.paper);
-                const QRectF ink = placed.cell.united(placed.glyph);
                 const bool onPaper = placed.offPaper == OffPaper::No;
-                placed.inside = onPaper && within(ink, layout.label);
-                placed.inReach = !onPaper || within(ink, reach);
-                if (placed.character != QLatin1Char(' ')) {
+                placed.inside = onPaper && within(judged(placed), layout.label);
+                placed.inReach = !onPaper || within(judged(placed), reach);
+                if (printsSomething(placed)) {
                     const double off = onPaper ? 0.0 : std::max(grid.offBy(placed, row, layout.paper), 0.0);
-                    judge(laidOut.spills, placed, ink, layout.label, reach, off);
+                    judge(laidOut.spills, placed, layout.label, reach, off);
                 }
                 laidOut.characters += placed;
             }

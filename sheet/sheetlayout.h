@@ -3,7 +3,7 @@
 
 // Where a label's page lands on the sheet, and whether it fits its label.
 //   page (labelPage's lines) + PrinterGeometry + label index (+ what labelPage cut)
-//     -> layOutOnSheet() -> every character's cell and glyph box on the paper, and the fit
+//     -> layOutOnSheet() -> every character's cell, glyph box and ink on the paper, and the fit
 //   SheetFit (+ what labelPage cut) -> fitSentence() -> the "Fit" line (a
 //     "Cannot tell" states the printer's state as sheet/wording.h words it)
 // A drawing of the sheet draws what layOutOnSheet returns, so the drawing and
@@ -50,16 +50,21 @@ namespace quillet {
 // - pdftotext's box of a glyph is the cell horizontally (its right edge short
 //   by less than 0.001 pt per cell) and, vertically, from 0.759 of the font
 //   size above the baseline to 0.240 below it: at 6 lpi 1.514 pt below the
-//   cell's top to 0.836 pt below its bottom. The ink of a descender reaches as
-//   far, so the fit below is judged on the cell and the glyph's box together:
-//   a line whose cells end on the label's bottom edge inks below it.
+//   cell's top to 0.836 pt below its bottom.
+// - What lands on the paper is each glyph's ink (sheet/glyphink.h, measured
+//   on the filter's output), which is neither: at 10 cpi and 6 lpi an "E"
+//   inks from 1.0 pt into its cell, a "g" 2.5 pt below its baseline, an "Å"
+//   2.1 pt above the glyph's box. So the fit below is judged on the ink: a
+//   character whose ink lies inside its label is inside, even where its cell
+//   is not, and each amount is how far the ink reaches. A character the ink
+//   table lacks is judged on its cell and glyph's box together.
 inline constexpr double fontSizePerLine = 17.0 / 18.0;
 inline constexpr double baselinePerLine = 0.843;
 inline constexpr double glyphAscentPerFont = 0.759;
 inline constexpr double glyphDescentPerFont = 0.240;
 
 // How a character leaves its label. OffThePaper: the filter does not set it
-// where the page puts it (it wraps, is cut, goes to a second page, or lies
+// where the page puts it (it wraps, is cut, goes to a second page, or inks
 // beyond the paper's edge). PastPrintableArea: it lies on the paper where
 // the printer cannot print (PrinterGeometry::printable), wherever the label is.
 enum class Overflow { None, Below, PastRightEdge, Above, PastLeftEdge, OffThePaper, PastPrintableArea };
@@ -74,11 +79,19 @@ struct PlacedCharacter {
     int page = 0;   // 0 the sheet; 1 and on a page after it
     QRectF cell;    // points from the paper's top-left corner (of its page)
     QRectF glyph;   // the glyph's box as a PDF reader reports it
+    // What the character inks, the box the fit is judged on: as measured, or
+    // the cell and glyph's box together for a character not measured; empty
+    // (at the pen's place on the baseline) for one that prints nothing.
+    QRectF ink;
     double baseline = 0.0;
     OffPaper offPaper = OffPaper::No;
-    bool inside = true;  // cell and glyph lie wholly inside the label, on the sheet
-    bool inReach = true; // on the paper, cell and glyph lie where the printer prints
+    bool inside = true;  // its ink (a blank's cell) lies wholly inside the label, on the sheet
+    bool inReach = true; // on the paper, its ink (a blank's cell) lies where the printer prints
 };
+
+// Whether a character puts anything on the paper: not a space, nor a no-break
+// space.
+inline bool printsSomething(const PlacedCharacter& placed) { return !placed.ink.isEmpty(); }
 
 // One way the page leaves its label, and the farthest any character that
 // prints goes that way.
@@ -149,8 +162,8 @@ private:
     QList<Lines> labels_;
 };
 
-// Lays `page` out as the text filter prints it with `geometry`, and judges it
-// against the label `label` of `sheet`. Spaces
+// Lays `page` out as the text filter prints it with `geometry`, and judges
+// its ink against the label `label` of `sheet`. Spaces (and other blanks)
 // take their cells but need not be inside the label: only characters that
 // print something must be, so a run of leading spaces may lie on the
 // neighbouring label. `cuts` (labelPageCuts() of the page's job) are placed

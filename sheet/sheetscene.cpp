@@ -45,7 +45,7 @@ SheetScene sheetScene(const QList<ChosenPage>& pages, const std::optional<Printe
     return scene;
 }
 
-bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && placed.character != QLatin1Char(' '); }
+bool showsOnSheet(const PlacedCharacter& placed) { return placed.page == 0 && printsSomething(placed); }
 
 namespace {
 
@@ -197,7 +197,7 @@ QRectF shownArea(const SheetScene& scene, Zoom zoom)
     for (const QList<PlacedCharacter>* characters : {&scene.layout.characters, &scene.layout.cut}) {
         for (const PlacedCharacter& placed : *characters) {
             if (showsOnSheet(placed) && !placed.inside) {
-                area = area.united(placed.cell.intersected(reach));
+                area = area.united(placed.cell.united(placed.ink).intersected(reach));
             }
         }
     }
@@ -277,7 +277,7 @@ QString sceneDescription(const SheetScene& scene, Zoom zoom)
     // The lines that print something, each counted once however it wraps.
     QList<int> lines;
     for (const PlacedCharacter& placed : scene.layout.characters) {
-        if (placed.character != QLatin1Char(' ') && (lines.isEmpty() || lines.last() != placed.line)) {
+        if (printsSomething(placed) && (lines.isEmpty() || lines.last() != placed.line)) {
             lines += placed.line;
         }
     }

@@ -22,6 +22,7 @@
 #include "sheet/sheetscene.h"
 #include "tests/cups/privatecups.h"
 #include "tests/support/fulllabel.h"
+#include "tests/support/renderedink.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 
@@ -105,22 +106,10 @@ QList<QList<const PlacedCharacter*>> modelWords(const SheetLayout& layout)
 std::optional<QPointF> crossIn(const QString& pdf, const QRectF& area, QString& error)
 {
     constexpr int perPoint = 10;
-    const QRect pixels(
-        static_cast<int>(std::floor(area.left() * perPoint)), static_cast<int>(std::floor(area.top() * perPoint)),
-        static_cast<int>(std::ceil(area.width() * perPoint)), static_cast<int>(std::ceil(area.height() * perPoint)));
-    QTemporaryDir folder;
-    const QString out = folder.filePath(QStringLiteral("cross"));
-    QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-r"), QString::number(72 * perPoint), QStringLiteral("-gray"),
-                QStringLiteral("-singlefile"), QStringLiteral("-x"), QString::number(pixels.x()), QStringLiteral("-y"),
-                QString::number(pixels.y()), QStringLiteral("-W"), QString::number(pixels.width()),
-                QStringLiteral("-H"), QString::number(pixels.height()), pdf, out});
-    const bool rendered = tool.waitForFinished(30000) && tool.exitCode() == 0;
-    const QImage image(out + QStringLiteral(".pgm"));
-    if (!rendered || image.isNull()) {
-        error = QStringLiteral("pdftoppm could not render ") + pdf + QStringLiteral(": ")
-                + QString::fromLocal8Bit(tool.readAllStandardError());
+    const RenderedArea rendered = renderedArea(pdf, area, perPoint);
+    const QImage& image = rendered.image;
+    if (image.isNull()) {
+        error = rendered.error;
         return std::nullopt;
     }
     QList<double> rows(image.height(), 0.0);
@@ -152,7 +141,7 @@ std::optional<QPointF> crossIn(const QString& pdf, const QRectF& area, QString& 
         error = QStringLiteral("no ink in ") + describe(area);
         return std::nullopt;
     }
-    return QPointF(pixels.x() + *across, pixels.y() + *down) / perPoint;
+    return QPointF(rendered.origin.x() + *across, rendered.origin.y() + *down) / perPoint;
 }
 
 // A distance as the page words it ("4.4 mm right and", "2.0 mm up from"),
@@ -486,9 +475,8 @@ void AlignmentPdfTest::statedOvershootIsTheShiftedPdfs_data()
         << QPointF(2.5, -4.0) << std::optional<int>(24) << std::optional<int>(12) << 2 << Overflow::PastRightEdge;
 }
 
-// Where the Preview says a label's text runs over, the PDF moved by the
-// printer's offset runs over by as much, within 0.36 mm (the glyph boxes
-// reach 0.84 pt below their cells, which the verdict judges).
+// Where the Preview says a label's text runs over, the PDF's rendered ink
+// moved by the printer's offset runs over by as much, within 0.1 mm.
 void AlignmentPdfTest::statedOvershootIsTheShiftedPdfs()
 {
     QFETCH(QPointF, offsetMm);
@@ -513,13 +501,12 @@ void AlignmentPdfTest::statedOvershootIsTheShiftedPdfs()
     const double statedMm = found.captured(1).toDouble(); // the label's side, named first
 
     const QRectF box = diskSheetLetter.labelBox(label);
-    double real = 0.0;
-    for (const PrintedWord& word : printedWords(pdf).words) {
-        const QRectF onPaper = word.box.translated(offset);
-        real = std::max(real,
-                        overflow == Overflow::Below ? onPaper.bottom() - box.bottom() : onPaper.right() - box.right());
-    }
-    QVERIFY2(std::abs(statedMm - real / pointsPerMillimetre) <= 0.36,
+    const RenderedInk ink =
+        renderedInk(pdf, box.translated(-offset).adjusted(-24, -24, 24, 24).intersected(QRectF(0, 0, 612, 792)));
+    QVERIFY2(ink.rendered && ink.box, qPrintable(ink.error));
+    const QRectF onPaper = ink.box->translated(offset);
+    const double real = overflow == Overflow::Below ? onPaper.bottom() - box.bottom() : onPaper.right() - box.right();
+    QVERIFY2(std::abs(statedMm - real / pointsPerMillimetre) <= 0.1,
              qPrintable(QStringLiteral("the Preview says %1 mm, the PDF moved by the offset %2 mm")
                             .arg(statedMm)
                             .arg(real / pointsPerMillimetre)));

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet model against the standard text filter itself: each of the nine
 // labels' pages printed through a private print server's PDF queue, with a
-// top margin that fits the sheet and the printer's own that does not. Every
-// glyph box pdftotext finds must be where the model puts it, within half a
-// point, and the real glyphs must fit, or not, as the model says; a page
-// long enough for the filter's second page must have one exactly where the
-// model says a line goes there.
+// top margin that fits the sheet and the printer's own that does not, and
+// with margins where the cells leave their label but the ink does not, and
+// where the ink leaves it too. Every glyph box pdftotext finds must be where
+// the model puts it, within half a point, and the rendered ink must fit, or
+// not, as the model says, and leave the label by as much, within 0.1 mm; a
+// page long enough for the filter's second page must have one exactly where
+// the model says a line goes there.
 
 #include "printing/labelpage.h"
 #include "sheet/printergeometry.h"
 #include "sheet/sheetlayout.h"
 #include "tests/cups/privatecups.h"
 #include "tests/support/fulllabel.h"
+#include "tests/support/renderedink.h"
 #include "tests/support/warnings.h"
 
 #include <QFile>
@@ -91,44 +94,39 @@ QString describe(const QRectF& r)
     return QStringLiteral("(%1, %2)-(%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
 }
 
-// The farthest way a real glyph leaves the label, and by how much; None
-// when every glyph lies inside it.
-std::pair<Overflow, double> realOverflow(const QList<QRectF>& words, const QRectF& label)
+// How far `ink` reaches past each side of `label`, 0 for a side it keeps
+// within.
+QMap<Overflow, double> pastEachSide(const QRectF& ink, const QRectF& label)
 {
-    std::pair<Overflow, double> worst{Overflow::None, 0.0};
-    for (const QRectF& word : words) {
-        const std::pair<Overflow, double> sides[] = {{Overflow::Below, word.bottom() - label.bottom()},
-                                                     {Overflow::PastRightEdge, word.right() - label.right()},
-                                                     {Overflow::Above, label.top() - word.top()},
-                                                     {Overflow::PastLeftEdge, label.left() - word.left()}};
-        for (const auto& side : sides) {
-            if (side.second > 0.0 && side.second > worst.second) {
-                worst = side;
-            }
-        }
-    }
-    return worst;
+    return {{Overflow::Below, std::max(0.0, ink.bottom() - label.bottom())},
+            {Overflow::PastRightEdge, std::max(0.0, ink.right() - label.right())},
+            {Overflow::Above, std::max(0.0, label.top() - ink.top())},
+            {Overflow::PastLeftEdge, std::max(0.0, label.left() - ink.left())}};
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Fit)
 Q_DECLARE_METATYPE(Overflow)
+Q_DECLARE_METATYPE(Options)
 
 class SheetFilterTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { failOnStrayWarnings(); }
+    void init();
     void modelPutsEveryGlyphWhereTheFilterDoes_data();
     void modelPutsEveryGlyphWhereTheFilterDoes();
+    void inkTableHoldsWhatTheFilterInks_data();
+    void inkTableHoldsWhatTheFilterInks();
     void wrappedLineLandsWhereTheFilterPutsIt();
     void secondPageWhereTheModelSaysALineGoes_data();
     void secondPageWhereTheModelSaysALineGoes();
 
 private:
+    bool setOptions(const Options& options);
     int print(const QStringList& page, const QString& title);
-    void printAndCompare(const QStringList& page, const SheetLayout& layout, QList<QRectF>& real);
+    void printAndCompare(const QStringList& page, const SheetLayout& layout, QList<QRectF>& real, QString& pdf);
 
     PrivateCups cups;
 };
@@ -136,6 +134,30 @@ private:
 void SheetFilterTest::initTestCase()
 {
     QUILLET_START_PRIVATE_CUPS(cups, .pdfQueues = {queue}, .defaultQueue = queue, .needs = Need::PdfReader);
+}
+
+// Each test starts from the queue's own margins and pitch.
+void SheetFilterTest::init()
+{
+    failOnStrayWarnings();
+    QStringList arguments{QStringLiteral("-p"), queue};
+    for (const char* option : {"page-left", "page-top", "page-right", "page-bottom", "cpi", "lpi"}) {
+        arguments << QStringLiteral("-r") << QString::fromLatin1(option);
+    }
+    QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
+}
+
+// Sets the user's options for the queue, over its own; none: nothing to set.
+bool SheetFilterTest::setOptions(const Options& options)
+{
+    if (options.isEmpty()) {
+        return true;
+    }
+    QStringList arguments{QStringLiteral("-p"), queue};
+    for (auto option = options.cbegin(); option != options.cend(); ++option) {
+        arguments << QStringLiteral("-o") << option.key() + QLatin1Char('=') + option.value();
+    }
+    return cups.command(QStringLiteral("lpoptions"), arguments);
 }
 
 // Prints the page as a label is printed (its lines, each ended by a line
@@ -152,13 +174,14 @@ int SheetFilterTest::print(const QStringList& page, const QString& title)
 }
 
 // Prints the page with the user's options as they stand and compares every
-// word pdftotext finds with the model's.
-void SheetFilterTest::printAndCompare(const QStringList& page, const SheetLayout& layout, QList<QRectF>& real)
+// word pdftotext finds with the model's; `pdf` is the page printed.
+void SheetFilterTest::printAndCompare(const QStringList& page, const SheetLayout& layout, QList<QRectF>& real,
+                                      QString& pdf)
 {
     const int job = print(page, QString::fromUtf8(QTest::currentTestFunction()) + QLatin1Char(' ')
                                     + QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY2(job > 0, qPrintable(cups.error()));
-    const QString pdf = cups.jobFile(job, QStringLiteral("pdf"));
+    pdf = cups.jobFile(job, QStringLiteral("pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(pdf), qPrintable(pdf), jobWait);
 
     int pages = 0;
@@ -178,19 +201,32 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("line");
-    QTest::addColumn<int>("pageTop");
+    QTest::addColumn<Options>("options"); // the user's; none: the queue's own margins, 18 pt left, 36 on top
     QTest::addColumn<Fit>("verdict");
 
     const char* names[] = {"top left",     "top centre",  "top right",     "middle left", "middle centre",
                            "middle right", "bottom left", "bottom centre", "bottom right"};
     constexpr int columns[] = {0, 27, 55};
     constexpr int lines[] = {3, 21, 39};
+    const auto margins = [](int left, int top) {
+        return Options{{QStringLiteral("page-left"), QString::number(left)},
+                       {QStringLiteral("page-top"), QString::number(top)}};
+    };
     for (int index = 0; index < Label::count; ++index) {
         const auto at = static_cast<std::size_t>(index);
-        QTest::addRow("%s, page-top 18: fits", names[at])
-            << index << columns[at % 3] << lines[at / 3] << 18 << Fit::Fits;
-        QTest::addRow("%s, the printer's own top margin 36: does not fit", names[at])
-            << index << columns[at % 3] << lines[at / 3] << 36 << Fit::DoesNotFit;
+        const auto row = [&](const char* margin, const Options& options, Fit verdict) {
+            QTest::addRow("%s, %s", names[at], margin)
+                << index << columns[at % 3] << lines[at / 3] << options << verdict;
+        };
+        row("page-top 18: fits", margins(18, 18), Fit::Fits);
+        row("the printer's own top margin 36: the last line's ink 4.3 pt below", {}, Fit::DoesNotFit);
+        // The centre label's first cells 0.6 pt left of it, an "E" inking
+        // from 1.0 pt into its cell; every last line's cells 1 pt below its
+        // label, its ink ending 1.7 pt above their bottom.
+        row("page-left 12, page-top 31: cells past the label, the ink inside: fits", margins(12, 31), Fit::Fits);
+        // The centre label's ink 1.6 pt left of it, every last line's 0.3 pt
+        // below its label.
+        row("page-left 10, page-top 32: the ink past the label", margins(10, 32), Fit::DoesNotFit);
     }
 }
 
@@ -199,39 +235,113 @@ void SheetFilterTest::modelPutsEveryGlyphWhereTheFilterDoes()
     QFETCH(int, index);
     QFETCH(int, column);
     QFETCH(int, line);
-    QFETCH(int, pageTop);
+    QFETCH(Options, options);
     QFETCH(Fit, verdict);
-    // The top margin as the user sets it; the printer's own is 36.
-    if (pageTop == 36) {
-        QVERIFY2(cups.command(QStringLiteral("lpoptions"),
-                              {QStringLiteral("-p"), queue, QStringLiteral("-r"), QStringLiteral("page-top")}),
-                 qPrintable(cups.error()));
-    } else {
-        QVERIFY2(cups.command(QStringLiteral("lpoptions"), {QStringLiteral("-p"), queue, QStringLiteral("-o"),
-                                                            QStringLiteral("page-top=%1").arg(pageTop)}),
-                 qPrintable(cups.error()));
-    }
-    const Options options = pageTop == 36 ? Options{} : Options{{QStringLiteral("page-top"), QString::number(pageTop)}};
-    const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
+    QVERIFY2(setOptions(options), qPrintable(cups.error()));
+    PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
+    // A PDF holds whatever the filter sets, past the queue's imageable area too.
+    geometry.printable = {};
     const QStringList page = labelPage(fullLabel(column, line));
     const SheetLayout layout = layOutOnSheet(page, geometry, *Label::fromIndex(index));
     QCOMPARE(layout.fit.verdict, verdict);
 
-    QList<QRectF> real;
-    printAndCompare(page, layout, real);
+    QList<QRectF> words;
+    QString pdf;
+    printAndCompare(page, layout, words, pdf);
     if (QTest::currentTestFailed()) {
         return;
     }
 
-    // The real glyphs fit as the model's do, and miss by as much: the model
-    // judges the glyph's box (a descender's ink, 0.84 pt below its cell) too.
-    const auto [overflow, by] = realOverflow(real, layout.label);
-    QCOMPARE(overflow, layout.fit.overflow);
-    if (verdict == Fit::DoesNotFit) {
-        QCOMPARE(layout.fit.line, line + 13);
-        QVERIFY2(std::abs(by - layout.fit.by) <= 0.05,
-                 qPrintable(QStringLiteral("%1 against %2").arg(by).arg(layout.fit.by)));
+    // The rendered ink fits as the model's does, and leaves the label by as
+    // much on each side: the page holds this label's text alone, so all of
+    // its ink near the label is the label's.
+    const QRectF around = layout.label.adjusted(-24, -24, 24, 24).intersected(layout.paper);
+    const RenderedInk ink = renderedInk(pdf, around);
+    QVERIFY2(ink.rendered, qPrintable(ink.error));
+    QVERIFY(ink.box.has_value());
+    const QMap<Overflow, double> real = pastEachSide(*ink.box, layout.label);
+    QMap<Overflow, double> model = pastEachSide(layout.label, layout.label);
+    for (const Spill& spill : layout.fit.spills) {
+        QVERIFY2(model.contains(spill.overflow), qPrintable(fitSentence(layout.fit, geometry)));
+        model[spill.overflow] = spill.by;
     }
+    constexpr double tenthOfAMillimetre = 72.0 / 254.0;
+    for (auto side = real.cbegin(); side != real.cend(); ++side) {
+        QVERIFY2(std::abs(side.value() - model.value(side.key())) <= tenthOfAMillimetre,
+                 qPrintable(QStringLiteral("side %1: the ink %2 pt past the label, the model %3 (ink %4)")
+                                .arg(static_cast<int>(side.key()))
+                                .arg(side.value())
+                                .arg(model.value(side.key()))
+                                .arg(describe(*ink.box))));
+    }
+    const bool inkInside = std::all_of(real.cbegin(), real.cend(), [](double by) { return by == 0.0; });
+    QCOMPARE(inkInside, verdict == Fit::Fits);
+}
+
+// Characters of every kind the ink table keeps (capitals, descenders,
+// accents above capitals, Greek and Cyrillic, punctuation that reaches past
+// its cell, arrows, box drawing), each alone in a room of four cells by
+// three lines: the ink rendered around each lies within the box the layout
+// gives it, and reaches each of its sides within 0.1 mm, at the label's
+// pitch and at one that stretches each glyph otherwise.
+void SheetFilterTest::inkTableHoldsWhatTheFilterInks_data()
+{
+    QTest::addColumn<double>("cpi");
+    QTest::addColumn<double>("lpi");
+    QTest::newRow("10 cpi, 6 lpi") << 10.0 << 6.0;
+    QTest::newRow("15 cpi, 8 lpi") << 15.0 << 8.0;
+}
+
+void SheetFilterTest::inkTableHoldsWhatTheFilterInks()
+{
+    QFETCH(double, cpi);
+    QFETCH(double, lpi);
+    const Options options{
+        {QStringLiteral("page-left"), QStringLiteral("18")},  {QStringLiteral("page-top"), QStringLiteral("18")},
+        {QStringLiteral("page-right"), QStringLiteral("18")}, {QStringLiteral("page-bottom"), QStringLiteral("36")},
+        {QStringLiteral("cpi"), QString::number(cpi)},        {QStringLiteral("lpi"), QString::number(lpi)}};
+    QVERIFY2(setOptions(options), qPrintable(cups.error()));
+    const QString characters = QStringLiteral("AEgjpqyÅÉÇØßæœŁЖЯжяΩλ€—’“”…_|()[]{}@#%&*~^$§¶©®±µ÷×√∞≈≠≤≥←→↑↓─│┼▲●");
+    constexpr int perLine = 12;
+    QStringList page;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        if (i % perLine == 0) {
+            page << QString() << QString() << QString(); // a blank line above and below each line of them
+        }
+        page[page.size() - 2] += QStringLiteral("  ") + characters.at(i) + QLatin1Char(' ');
+    }
+    const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
+    const SheetLayout layout = layOutOnSheet(page, geometry, Label());
+    const int job = print(page, QStringLiteral("ink table ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(job > 0, qPrintable(cups.error()));
+    const QString pdf = cups.jobFile(job, QStringLiteral("pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(pdf), qPrintable(pdf), jobWait);
+
+    constexpr double tenthOfAMillimetre = 72.0 / 254.0;
+    constexpr double pixel = 1.0 / inkPixelsPerPoint; // a pixel counted whole
+    int judged = 0;
+    for (const PlacedCharacter& placed : layout.characters) {
+        if (!printsSomething(placed)) {
+            continue;
+        }
+        ++judged;
+        const QRectF& cell = placed.cell;
+        const RenderedInk ink =
+            renderedInk(pdf, cell.adjusted(-1.5 * cell.width(), -cell.height(), 1.5 * cell.width(), cell.height()));
+        QVERIFY2(ink.rendered && ink.box, qPrintable(ink.error));
+        const QRectF& real = *ink.box;
+        const QRectF& model = placed.ink;
+        const QString what =
+            QStringLiteral("%1: the ink %2, the model %3").arg(placed.character, describe(real), describe(model));
+        QVERIFY2(real.left() >= model.left() - pixel && real.top() >= model.top() - pixel
+                     && real.right() <= model.right() + pixel && real.bottom() <= model.bottom() + pixel,
+                 qPrintable(what));
+        QVERIFY2(real.left() - model.left() <= tenthOfAMillimetre && real.top() - model.top() <= tenthOfAMillimetre
+                     && model.right() - real.right() <= tenthOfAMillimetre
+                     && model.bottom() - real.bottom() <= tenthOfAMillimetre,
+                 qPrintable(what));
+    }
+    QCOMPARE(judged, characters.size());
 }
 
 // One point more on the left leaves 79 cells a line: the last cell of each of
@@ -252,7 +362,8 @@ void SheetFilterTest::wrappedLineLandsWhereTheFilterPutsIt()
     QCOMPARE(layout.fit.offPaper, OffPaper::Wrapped);
 
     QList<QRectF> real;
-    printAndCompare(page, layout, real);
+    QString pdf;
+    printAndCompare(page, layout, real, pdf);
     QCOMPARE(real.size(), 1 + 2 * printLines); // the name, and each entry line with its wrapped end
 }
 
@@ -280,11 +391,7 @@ void SheetFilterTest::secondPageWhereTheModelSaysALineGoes()
                           {QStringLiteral("page-top"), QStringLiteral("18")},
                           {QStringLiteral("page-bottom"), QString::number(pageBottom)},
                           {QStringLiteral("lpi"), lpi}};
-    QStringList arguments{QStringLiteral("-p"), queue};
-    for (auto option = options.cbegin(); option != options.cend(); ++option) {
-        arguments << QStringLiteral("-o") << option.key() + QLatin1Char('=') + option.value();
-    }
-    QVERIFY2(cups.command(QStringLiteral("lpoptions"), arguments), qPrintable(cups.error()));
+    QVERIFY2(setOptions(options), qPrintable(cups.error()));
     const PrinterGeometry geometry = geometryFromOptions(queue, letter, options);
     const QStringList page = labelPage(fullLabel(0, 39));
     const SheetLayout layout = layOutOnSheet(page, geometry, *Label::fromIndex(6));

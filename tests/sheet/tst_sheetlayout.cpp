@@ -74,6 +74,8 @@ private slots:
     void thePrintersOffsetMovesEveryCell();
     void fit_data();
     void fit();
+    void eachCharacterIsJudgedOnItsInk_data();
+    void eachCharacterIsJudgedOnItsInk();
     void measuredCellsAndGlyphs_data();
     void measuredCellsAndGlyphs();
     void longLinesWrapAndLongPagesBreakAsTheFilterDoes_data();
@@ -129,28 +131,32 @@ void SheetLayoutTest::fit_data()
     fits("bottom right, top margin 18: fits (its leading spaces lie on the other labels)", 8, printer(lined));
     fits("8 lines per inch at the printer's own margins: fits", 0, printer(own, 10, 8));
     fits("top left on A4 paper, top margin 18: fits", 0, printer(lined, 10, 6, a4));
-    // A glyph's ink reaches 0.836 pt below its cell at 6 lpi.
-    misses("top left, top margin 36: the last line's cells 6 pt below the label, its ink 6.836", 0, printer(own),
-           Overflow::Below, OffPaper::No, 6.836, 16);
-    misses("middle right, top margin 36: the last line's ink 6.836 pt below", 5, printer(own), Overflow::Below,
-           OffPaper::No, 6.836, 34);
-    misses("bottom centre, top margin 36: the last line's ink 6.836 pt below", 7, printer(own), Overflow::Below,
-           OffPaper::No, 6.836, 52);
-    misses("top margin 30: the last line's cells end on the label's edge, its descenders 0.836 pt below", 0,
-           printer({18, 30, 18, 36}), Overflow::Below, OffPaper::No, 0.836, 16);
-    fits("top margin 29: the descenders end 0.164 pt above the label's bottom edge: fits", 0,
-         printer({18, 29, 18, 36}));
+    // The last line, "ENTRY9    remark about file 9", has no descender: its
+    // ink ends with the round letters' overshoot, 0.215 pt below the
+    // baseline, 1.669 pt above its cells' bottom at 6 lpi.
+    misses("top left, top margin 36: the last line's cells 6 pt below the label, its ink 4.331", 0, printer(own),
+           Overflow::Below, OffPaper::No, 4.3313333, 16);
+    misses("middle right, top margin 36: the last line's ink 4.331 pt below", 5, printer(own), Overflow::Below,
+           OffPaper::No, 4.3313333, 34);
+    misses("bottom centre, top margin 36: the last line's ink 4.331 pt below", 7, printer(own), Overflow::Below,
+           OffPaper::No, 4.3313333, 52);
+    fits("top margin 31: the last line's cells 1 pt below the label, its ink 0.669 pt above: fits", 0,
+         printer({18, 31, 18, 36}));
+    misses("top margin 32: the last line's ink 0.331 pt below the label", 0, printer({18, 32, 18, 36}), Overflow::Below,
+           OffPaper::No, 0.3313333, 16);
     QTest::newRow("inside the label, past the printer's printable area: does not fit, though nothing leaves the label")
         << 0 << printer(lined, 10, 6, {612, 792}, {36, 36, 36, 36}) << Fit::DoesNotFit << Overflow::None << OffPaper::No
         << 0.0 << -1;
-    misses("8 characters per inch: 25 cells end 36 pt past the label's right edge", 0, printer(lined, 8),
-           Overflow::PastRightEdge, OffPaper::No, 36.0, 7);
-    misses("12 characters per inch: the centre label's text starts 27 pt left of it", 1, printer(lined, 12),
-           Overflow::PastLeftEdge, OffPaper::No, 27.0, 7);
-    misses("left margin 0: the text starts 9 pt left of the label", 3, printer({0, 18, 18, 36}), Overflow::PastLeftEdge,
-           OffPaper::No, 9.0, 25);
-    misses("12 lines per inch from the paper's top: the first line 6 pt above the label", 0,
-           printer({18, 0, 18, 36}, 10, 12), Overflow::Above, OffPaper::No, 6.0, 5);
+    // The ink of the 25th cell's "i" ends 0.972 pt short of it at 8 cpi; an
+    // "E" inks from 0.141 of its cell.
+    misses("8 characters per inch: 25 cells end 36 pt past the label's right edge, the ink 35.028", 0,
+           printer(lined, 8), Overflow::PastRightEdge, OffPaper::No, 35.028, 7);
+    misses("12 characters per inch: the centre label's cells start 27 pt left of it, the ink 26.154", 1,
+           printer(lined, 12), Overflow::PastLeftEdge, OffPaper::No, 26.154, 7);
+    misses("left margin 0: the cells start 9 pt left of the label, the ink 7.985", 3, printer({0, 18, 18, 36}),
+           Overflow::PastLeftEdge, OffPaper::No, 7.9848, 25);
+    misses("12 lines per inch from the paper's top: the first line's cells 6 pt above the label, its ink 5.220", 0,
+           printer({18, 0, 18, 36}, 10, 12), Overflow::Above, OffPaper::No, 5.2203333, 5);
     misses("left margin 19: 79 cells a line, the right label's last cell wraps 1 pt past the margin", 2,
            printer({19, 18, 18, 36}), Overflow::OffThePaper, OffPaper::Wrapped, 1.0, 7);
     PrinterGeometry cut = printer({19, 18, 18, 36});
@@ -161,8 +167,8 @@ void SheetLayoutTest::fit_data()
            Overflow::OffThePaper, OffPaper::Wrapped, 16.72, 25);
     misses("bottom margin 160: the bottom label's last two lines print on a second page, 22 pt below", 6,
            printer({18, 18, 18, 160}), Overflow::OffThePaper, OffPaper::NextPage, 22.0, 52);
-    misses("left margin -10: the first cells lie 10 pt beyond the paper's edge", 0, printer({-10, 18, 18, 36}),
-           Overflow::OffThePaper, OffPaper::BeyondEdge, 10.0, 7);
+    misses("left margin -10: the first cells lie 10 pt beyond the paper's edge, their ink 8.985", 0,
+           printer({-10, 18, 18, 36}), Overflow::OffThePaper, OffPaper::BeyondEdge, 8.9848, 7);
 }
 
 void SheetLayoutTest::fit()
@@ -180,6 +186,55 @@ void SheetLayoutTest::fit()
     QVERIFY2(std::abs(layout.fit.by - by) < 1e-6, qPrintable(QString::number(layout.fit.by)));
     QTEST(layout.fit.line, "line");
     QCOMPARE(layout.fit.otherPaper, geometry.paper != diskSheetLetter.paper);
+}
+
+// One character on the first line, the top left label's edges against its
+// cell (the label spans 9 to 207 pt across, 36 to 234 down; at 10 cpi and
+// 6 lpi a cell is 7.2 by 12 pt, its baseline 10.116 pt below its top, the
+// font 11.333 pt): the ink decides, as the ink table has it.
+void SheetLayoutTest::eachCharacterIsJudgedOnItsInk_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<Overflow>("overflow"); // None: fits
+    QTest::addColumn<double>("by");
+
+    const PrinterGeometry halfLeft = printer({8.5, 36, 18, 36}); // the cell 0.5 pt left of the label
+    const PrinterGeometry onBottom = printer({18, 222, 18, 36}); // the cell ends on the label's bottom edge
+    const PrinterGeometry onTop = printer({18, 36, 18, 36});     // the cell starts on its top edge
+    QTest::newRow("E, its cell 0.5 pt left of the label: its ink 1.0 pt into the cell, inside")
+        << QStringLiteral("E") << halfLeft << Overflow::None << 0.0;
+    QTest::newRow("A there: its ink 0.06 pt into the cell, 0.44 pt left of the label")
+        << QStringLiteral("A") << halfLeft << Overflow::PastLeftEdge << 0.4424;
+    QTest::newRow("x, its cell ending on the label's bottom edge: its ink ends on the baseline, inside")
+        << QStringLiteral("x") << onBottom << Overflow::None << 0.0;
+    QTest::newRow("g there: its descender 2.5 pt below the baseline, 0.61 pt below the label")
+        << QStringLiteral("g") << onBottom << Overflow::Below << 0.6093333;
+    QTest::newRow("a character not measured there: its cell and glyph box, 0.836 pt below")
+        << QStringLiteral("中") << onBottom << Overflow::Below << 0.836;
+    QTest::newRow("Å, its cell on the label's top edge: its ring 10.66 pt above the baseline, 0.55 pt above the label")
+        << QStringLiteral("Å") << onTop << Overflow::Above << 0.5486667;
+    QTest::newRow("a no-break space past the label prints nothing: fits")
+        << QStringLiteral("\u00a0") << printer({0, 0, 18, 36}) << Overflow::None << 0.0;
+}
+
+void SheetLayoutTest::eachCharacterIsJudgedOnItsInk()
+{
+    QFETCH(QString, character);
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(Overflow, overflow);
+    QFETCH(double, by);
+    const SheetLayout layout = layOutOnSheet({character}, geometry, Label());
+    QCOMPARE(layout.fit.verdict, overflow == Overflow::None ? Fit::Fits : Fit::DoesNotFit);
+    QCOMPARE(layout.fit.overflow, overflow);
+    QVERIFY2(std::abs(layout.fit.by - by) < 1e-6, qPrintable(QString::number(layout.fit.by, 'f', 7)));
+    // Inside exactly when its ink is; the blank inks nothing at all.
+    const PlacedCharacter& placed = layout.characters.first();
+    if (!printsSomething(placed)) {
+        QCOMPARE(placed.character, QChar(0xa0));
+    } else {
+        QCOMPARE(placed.inside, overflow == Overflow::None);
+    }
 }
 
 // What pdftotext and the page's content stream showed for the first
@@ -333,23 +388,23 @@ void SheetLayoutTest::fitSentence_data()
         << QStringLiteral("Fits: every line lands inside the label. The printer's paper is A4, not Letter: this "
                           "assumes the sheet is fed against its top left corner.");
     QTest::newRow("below the label") << 0 << printer({18, 36, 18, 36})
-                                     << QStringLiteral("Does not fit: the last line ends 0.09 in (2.4 mm) below the "
+                                     << QStringLiteral("Does not fit: the last line ends 0.06 in (1.5 mm) below the "
                                                        "label. Line the printer up, or set page-top.");
     QTest::newRow("above the label") << 0 << printer({18, 0, 18, 36}, 10, 12)
-                                     << QStringLiteral("Does not fit: the first line starts 0.08 in (2.1 mm) above "
+                                     << QStringLiteral("Does not fit: the first line starts 0.07 in (1.8 mm) above "
                                                        "the label. Line the printer up, or set page-top.");
     QTest::newRow("past the right edge")
         << 0 << printer({18, 18, 18, 36}, 8)
-        << QStringLiteral("Does not fit: a line ends 0.50 in (12.7 mm) past the label's right edge. Line the printer "
+        << QStringLiteral("Does not fit: a line ends 0.49 in (12.4 mm) past the label's right edge. Line the printer "
                           "up, or set page-left.");
     QTest::newRow("left of the label") << 0 << printer({0, 18, 18, 36})
-                                       << QStringLiteral("Does not fit: a line starts 0.13 in (3.2 mm) left of the "
+                                       << QStringLiteral("Does not fit: a line starts 0.11 in (2.8 mm) left of the "
                                                          "label. Line the printer up, or set page-left.");
     QTest::newRow("wraps, and the wrapped lines push the last one below the label")
         << 2 << printer({19, 18, 18, 36})
         << QStringLiteral(
                "Does not fit: a line runs 0.01 in (0.4 mm) past the printer's right margin, so its end "
-               "wraps onto the next line, and the last line ends 1.34 in (34.2 mm) below the label. Line the "
+               "wraps onto the next line, and the last line ends 1.31 in (33.3 mm) below the label. Line the "
                "printer up, or set page-left and page-top.");
     PrinterGeometry cut = printer({19, 18, 18, 36});
     cut.wrap = false;
@@ -359,16 +414,16 @@ void SheetLayoutTest::fitSentence_data()
                           "cut off. Line the printer up, or set page-left.");
     QTest::newRow("past the right edge and below: both named, the farther first, the label named once")
         << 0 << printer({18, 36, 18, 36}, 8)
-        << QStringLiteral("Does not fit: a line ends 0.50 in (12.7 mm) past the label's right edge, and the last line "
-                          "ends 0.09 in (2.4 mm) below it. Line the printer up, or set page-left and page-top.");
+        << QStringLiteral("Does not fit: a line ends 0.49 in (12.4 mm) past the label's right edge, and the last line "
+                          "ends 0.06 in (1.5 mm) below it. Line the printer up, or set page-left and page-top.");
     QTest::newRow("inside the label but past the printer's printable area: nothing to set")
         << 0 << printer({18, 18, 18, 36}, 10, 6, {612, 792}, {36, 36, 36, 36})
-        << QStringLiteral("Does not fit: the text reaches 0.25 in (6.3 mm) past the printer's printable area, where "
+        << QStringLiteral("Does not fit: the text reaches 0.24 in (6.0 mm) past the printer's printable area, where "
                           "the printer does not print.");
     QTest::newRow("left, above and past the printable area: three clauses, the printable area last")
         << 0 << printer({0, 0, 18, 36}, 10, 12, {612, 792}, {18, 36, 18, 36})
-        << QStringLiteral("Does not fit: a line starts 0.13 in (3.2 mm) left of the label, the first line starts "
-                          "0.08 in (2.1 mm) above it, and the text reaches 0.25 in (6.3 mm) past the printer's "
+        << QStringLiteral("Does not fit: a line starts 0.11 in (2.8 mm) left of the label, the first line starts "
+                          "0.07 in (1.8 mm) above it, and the text reaches 0.24 in (6.0 mm) past the printer's "
                           "printable area, where the printer does not print. Line the printer up, or set page-left and "
                           "page-top.");
     QTest::newRow("second page") << 6 << printer({18, 18, 18, 160})
@@ -376,7 +431,7 @@ void SheetLayoutTest::fitSentence_data()
                                                    "printer's bottom margin, so it prints on a second page. Line the "
                                                    "printer up, or set page-top.");
     QTest::newRow("beyond the paper") << 0 << printer({-10, 18, 18, 36})
-                                      << QStringLiteral("Does not fit: the text reaches 0.14 in (3.5 mm) beyond the "
+                                      << QStringLiteral("Does not fit: the text reaches 0.12 in (3.2 mm) beyond the "
                                                         "edge of the paper, and a line starts 0.06 in (1.6 mm) left "
                                                         "of the label. Line the printer up, or set page-left and "
                                                         "page-top.");
@@ -535,7 +590,7 @@ void SheetLayoutTest::keptLinesLayOutAsANewLayoutDoes()
             const PlacedCharacter& a = kept.characters.at(c);
             const PlacedCharacter& b = fresh.characters.at(c);
             QVERIFY2(a.character == b.character && a.line == b.line && a.column == b.column && a.page == b.page
-                         && a.cell == b.cell && a.glyph == b.glyph && a.baseline == b.baseline
+                         && a.cell == b.cell && a.glyph == b.glyph && a.ink == b.ink && a.baseline == b.baseline
                          && a.offPaper == b.offPaper && a.inside == b.inside && a.inReach == b.inReach,
                      qPrintable(QStringLiteral("step %1, character %2").arg(i).arg(c)));
         }
@@ -767,6 +822,7 @@ void SheetLayoutTest::thePrintersOffsetMovesEveryCell()
     for (qsizetype i = 0; i < asSet.characters.size(); ++i) {
         QCOMPARE(onPaper.characters.at(i).cell, asSet.characters.at(i).cell.translated(5.5, -3.0));
         QCOMPARE(onPaper.characters.at(i).glyph, asSet.characters.at(i).glyph.translated(5.5, -3.0));
+        QCOMPARE(onPaper.characters.at(i).ink, asSet.characters.at(i).ink.translated(5.5, -3.0));
         QCOMPARE(onPaper.characters.at(i).baseline, asSet.characters.at(i).baseline - 3.0);
     }
     QCOMPARE(asSet.fit.verdict, Fit::Fits);
