@@ -258,7 +258,7 @@ QString LineUp::planText() const
         return problem;
     }
     const LineUpPlan plan = planLineUp(current_, *measured);
-    const QString refusal = planRefusal(current_, plan, measured->label, locale_);
+    const QString refusal = planRefusal(current_, plan, locale_);
     return refusal.isEmpty() ? planSentence(current_, plan, locale_) : refusal;
 }
 
@@ -301,7 +301,7 @@ void LineUp::save()
         return;
     }
     const LineUpPlan plan = planLineUp(current_, *measured);
-    if (const QString refusal = planRefusal(current_, plan, measured->label, locale_); !refusal.isEmpty()) {
+    if (const QString refusal = planRefusal(current_, plan, locale_); !refusal.isEmpty()) {
         boxes_.show(refusal, title, StyleMessage);
         return;
     }
