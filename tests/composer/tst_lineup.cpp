@@ -461,7 +461,8 @@ void LineUpTest::cancelAndEscapeChangeNothing()
 }
 
 // Offscreen pictures of the window to look at: a printer that can be lined
-// up, with a measurement typed in, and a raw queue. Saved only when
+// up, with a measurement typed in, the same on A4, which holds six labels,
+// and a raw queue. Saved only when
 // QUILLET_SCREENSHOTS names a folder.
 void LineUpTest::looksTidy()
 {
@@ -472,6 +473,15 @@ void LineUpTest::looksTidy()
     QVERIFY(window.grab().width() > 0);
     if (!folder.isEmpty()) {
         QVERIFY(window.grab().save(folder + QStringLiteral("/lineup.png")));
+    }
+    LineUpFixture a4;
+    a4.info.defaultPrinter.paper = {595.28, 841.89};
+    a4.info.defaultPrinter.paperName = QStringLiteral("A4");
+    LineUp& a4Window = a4.open();
+    a4.type(QStringLiteral("4.4"), QStringLiteral("23.5"));
+    QVERIFY(a4.text("resultText").startsWith(QStringLiteral("Not all nine")));
+    if (!folder.isEmpty()) {
+        QVERIFY(a4Window.grab().save(folder + QStringLiteral("/lineup-a4.png")));
     }
     LineUpFixture raw;
     raw.info.defaultPrinter = PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"));
