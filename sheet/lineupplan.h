@@ -100,7 +100,6 @@ struct LeftOut {
     Because because = Because::Paper;
     Side side = Side::Right;
     double by = 0.0; // points: past that edge, at the margins of the plan (Paper: at the least)
-    friend bool operator==(const LeftOut&, const LeftOut&) = default;
 };
 
 // A page put this far from where the page says is not one a printer puts

@@ -170,6 +170,9 @@ void LineUpPlanTest::measurementBecomesOffsetAndMargins_data()
     QTest::newRow("a line narrower than the right labels need: the right margin lowered to hold 80 cells")
         << edgeToEdge({18, 36, 90, 36}) << topLeft << topLeftRightMm << topLeftBelowMm << QPointF(0, 0)
         << PageMargins{20, 3, 16};
+    QTest::newRow("a right margin of 10 pt where the printer prints from 18: raised to 18, the line still 80 cells")
+        << pdfQueue({18, 36, 10, 36}) << topLeft << topLeftRightMm << topLeftBelowMm << QPointF(0, 0)
+        << PageMargins{18, 3, 18};
     QTest::newRow("margins of a fraction: the right one keeps the line's width, rounded")
         << edgeToEdge({14.17, 14.17, 14.17, 36}) << topLeft << topLeftRightMm - 3.83 / pointsPerMillimetre
         << topLeftBelowMm - 21.83 / pointsPerMillimetre << QPointF(0, 0) << PageMargins{20, 3, 8};
