@@ -8,6 +8,8 @@
 #include "sheet/alignmentpage.h"
 #include "sheet/distance.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +19,76 @@
 #include <QVBoxLayout>
 
 namespace quillet {
+
+// The chooser of the label measured. A screen reader hears its name, as its
+// caption gives it, and the label chosen as its value: Qt's own combo box
+// gives the label chosen as its name on Linux, leaving the caption to the
+// buddy's relation, which not every screen reader follows.
+class LabelChooser final : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LabelChooser(QWidget* parent);
+};
+
+namespace {
+
+class LabelChooserAccessible final : public QAccessibleWidget {
+public:
+    explicit LabelChooserAccessible(QComboBox* chooser)
+        : QAccessibleWidget(chooser, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text what) const override
+    {
+        return what == QAccessible::Value ? chooser()->currentText() : QAccessibleWidget::text(what);
+    }
+    // Its list, as Qt's own combo box has it.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(chooser()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && child->object() == chooser()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction()) {
+            chooser()->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+private:
+    QComboBox* chooser() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* labelChooserAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LabelChooser::staticMetaObject.className())) {
+        return new LabelChooserAccessible(static_cast<LabelChooser*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LabelChooser::LabelChooser(QWidget* parent)
+    : QComboBox(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&labelChooserAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
 
 namespace {
 
@@ -88,7 +160,7 @@ LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, 
     // what the page says it should be.
     measureArea_ = new QWidget(this);
     measureArea_->setObjectName(QStringLiteral("measureArea"));
-    labelMeasured_ = new QComboBox(measureArea_);
+    labelMeasured_ = new LabelChooser(measureArea_);
     labelMeasured_->setObjectName(QStringLiteral("labelMeasured"));
     labelMeasured_->setAccessibleName(QStringLiteral("Label measured"));
     for (const Label label : Label::all()) {
@@ -258,7 +330,7 @@ QString LineUp::planText() const
         return problem;
     }
     const LineUpPlan plan = planLineUp(current_, *measured);
-    const QString refusal = planRefusal(current_, plan, measured->label, locale_);
+    const QString refusal = planRefusal(current_, plan, locale_);
     return refusal.isEmpty() ? planSentence(current_, plan, locale_) : refusal;
 }
 
@@ -301,7 +373,7 @@ void LineUp::save()
         return;
     }
     const LineUpPlan plan = planLineUp(current_, *measured);
-    if (const QString refusal = planRefusal(current_, plan, measured->label, locale_); !refusal.isEmpty()) {
+    if (const QString refusal = planRefusal(current_, plan, locale_); !refusal.isEmpty()) {
         boxes_.show(refusal, title, StyleMessage);
         return;
     }
@@ -352,3 +424,5 @@ bool LineUp::apply(const std::optional<LineUpPlan>& plan)
 }
 
 } // namespace quillet
+
+#include "lineup.moc"

@@ -4,7 +4,8 @@
 // A line of a window that tells something (a verdict, the printer, what Save
 // will do) keeps its accessible name ("Fit", "Printer") and carries its whole
 // text as its accessible description, so a screen reader reads the line in
-// full and hears it change.
+// full and hears it change. A description breaks its lines with a line feed
+// alone.
 
 #include <QString>
 

@@ -165,11 +165,11 @@ CutPage cutLabelPage(const LabelJob& job)
             cuts += FieldCut{field, index, line, static_cast<int>(from), text.mid(from, to - from)};
         }
     };
-    page.reserve(job.line + 14);
-    for (int i = 0; i < job.line + 2; ++i) {
+    page.reserve(job.line + labelPageLines);
+    const int nameAt = job.line + labelFirstLine;
+    for (int i = 0; i < nameAt; ++i) {
         page += QStringLiteral(" ");
     }
-    const int nameAt = job.line + 2;
     const QString name = nameLine(job);
     cut(FieldCut::Field::DiskName, 0, nameAt, name, 0, name.size());
     page += cutAtEdge(name, job);

@@ -31,7 +31,14 @@ struct LabelJob {
     std::array<QString, printLines> comments;
 };
 
-// The lines of the page: line + 14 of them.
+// The page's extent, in lines below the job's line: the disk name on its
+// first line of text, a blank line, the entry lines, the last of them its
+// last line; the page ends there.
+inline constexpr int labelFirstLine = 2;
+inline constexpr int labelLastLine = labelFirstLine + 2 + printLines - 1;
+inline constexpr int labelPageLines = labelLastLine + 1;
+
+// The lines of the page: line + labelPageLines (14) of them.
 QStringList labelPage(const LabelJob& job);
 
 // Where a label's text starts on the page, as a job's column and line give it.

@@ -45,7 +45,7 @@ QStringList alignmentPage(const PrinterGeometry& geometry, const QLocale& locale
 {
     int lines = 0;
     for (const Label label : Label::all()) {
-        lines = std::max(lines, label.pageLine() + 14);
+        lines = std::max(lines, label.pageLine() + labelPageLines);
     }
     QStringList page(lines);
     for (const Label label : Label::all()) {

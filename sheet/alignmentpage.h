@@ -11,6 +11,7 @@
 //   PrinterGeometry -> markFromCorner() for each label
 //   Label::all() + those distances -> alignmentPage() -> lines -> labelDocument() -> one job
 
+#include "printing/labelpage.h"
 #include "printing/printer.h"
 #include "sheet/labels.h"
 #include "sheet/printergeometry.h"
@@ -29,9 +30,9 @@ namespace quillet {
 // cell C + 24) with an arm left and one up, so each corner shows which way
 // the label lies; and the label's name as the print question gives it
 // ("TOP LEFT" ...) centred on line R + 8, as a label's name is centred.
-inline constexpr int alignmentFirstLine = 2; // lines below R: the label's first line of text
-inline constexpr int alignmentLastLine = 13; // its last
-inline constexpr int alignmentNameLine = 8;  // the name, half way down
+inline constexpr int alignmentFirstLine = labelFirstLine; // lines below R: the label's first line of text
+inline constexpr int alignmentLastLine = labelLastLine;   // its last
+inline constexpr int alignmentNameLine = 8;               // the name, half way down
 // Where the top-left mark sits, in words, from cell C + 2 of lines R + 4 to
 // R + 7: "The + above should sit" / "4.4 mm right and" / "16.9 mm down from" /
 // "the corner of the label".
@@ -53,7 +54,7 @@ inline constexpr double markCrossDownPerLine = 0.546;
 std::optional<QPointF> markFromCorner(const PrinterGeometry& geometry, Label label,
                                       const SheetGeometry& sheet = diskSheetLetter);
 
-// The page: the bottom labels' R + 14 lines (53), no line ending in a space,
+// The page: the bottom labels' R + labelPageLines lines (53), no line ending in a space,
 // none reaching past its label's 25 cells. For a geometry that is known,
 // each label says where its top-left mark sits (markFromCorner, the numbers
 // in the decimal sign of `locale`); for one that is not, the page has its

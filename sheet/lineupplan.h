@@ -6,11 +6,13 @@
 // the difference from where the page says it should sit is the printer's
 // own offset (on top of the one already in force), and from that come the
 // margins that put a full label's text inside each of the nine labels, with
-// the room shared evenly, within what the printer can reach. Refused, naming
-// the side, when no margins can; and every sentence the Line Up window shows.
+// the room shared evenly, within what the printer can reach; on paper where
+// no margins can, inside as many as they can, naming the others and why.
+// And every sentence the Line Up window shows.
 //   PrinterGeometry -> lineUpGuide() (what to do, or why it cannot be lined up)
 //   each box's text -> readDistance() -> distanceProblem() (empty, or what is wrong)
-//   Measurement -> planLineUp() -> LineUpPlan (offset, margins, or why not)
+//   Measurement -> planLineUp() -> LineUpPlan (offset, margins, the labels
+//     left out and why, or why not at all)
 //     -> planSentence() (what Save will do) or planRefusal() (why it cannot)
 //   Save: PrinterOffsets::setOffset() (offsetNotKeptMessage() when it fails),
 //     then PrinterInfo::setPageOffsets() -> OptionsOutcome -> offsetsMessage()
@@ -23,6 +25,7 @@
 #include "sheet/sheetgeometry.h"
 #include "text/decimal.h"
 
+#include <QList>
 #include <QLocale>
 #include <QPointF>
 #include <QString>
@@ -73,7 +76,7 @@ enum class Side { Left, Top, Right, Bottom };
 // Why no margins line the printer up.
 struct Shortfall {
     enum class Kind {
-        BeyondReach,  // the labels need the text past what the printer prints, on `side`
+        BeyondReach,  // not one column (or row) of labels can lie where the printer prints, on `side`
         ColumnsApart, // at this pitch the three columns of text cannot all lie in their labels
         RowsApart,    // nor the three rows
     };
@@ -82,29 +85,73 @@ struct Shortfall {
     double by = 0.0; // points
 };
 
+// A column or a row of labels that the margins cannot put inside their
+// labels with the rest, and why: what its labels' text would cross, on
+// `side`, by how much.
+struct LeftOut {
+    enum class Line { Column, Row };
+    enum class Because {
+        Paper, // even alone: the paper, less the printer's margin on `side`, has no room for it
+        Reach, // beside the labels lined up, its text would lie past what the printer prints
+        Label, // beside them, its text would lie past its own labels' edge
+    };
+    Line line = Line::Column;
+    int index = 0; // 0 the left column or the top row, 2 the right or bottom one
+    Because because = Because::Paper;
+    Side side = Side::Right;
+    double by = 0.0; // points: past that edge, at the margins of the plan (Paper: at the least)
+};
+
+// A page put this far from where the page says is not one a printer puts
+// there (a driver that ignores its margins moves the page by them, half an
+// inch at most); a measurement farther off is called into question, and
+// only when some label cannot be lined up.
+inline constexpr double plausibleMoveMm = 12.7;
+
 struct LineUpPlan {
+    Label measured;      // the label whose mark was measured
     QPointF offset;      // the printer's own, points right and down
     PageMargins margins; // what Save sets; as they are, when refused
     std::optional<Shortfall> refused;
+    // The columns and rows the margins leave out; none when all nine are
+    // lined up. A label is lined up when neither its column nor its row is.
+    QList<LeftOut> leftOut;
+    // The margins (Left, Top, Right) set nearer the paper's edge than the
+    // printer prints: no text of a label lined up lies there.
+    QList<Side> outsideReach;
+    // The measurement shows the page moved farther than plausibleMoveMm from
+    // where the page says, either way.
+    bool farOff = false;
+
+    bool linesUp(Label label) const;
 };
 
 // For a geometry that is known: the offset `measured` shows (the one in
 // force, plus how far the mark lies from where markFromCorner() puts it),
 // and the whole-point margins that then put every cell of a full label
-// (its 25 cells of lines R + 2 to R + 13) inside its label in all nine
-// places, each in the middle of the room the nine leave, and every label's
-// text inside the printer's printable area (PrinterGeometry::printable) and
-// on one page (above the bottom margin, which stays). The right margin gives
-// up what the left one gains, so a line keeps its width, but never so far
-// that the right labels' lines would wrap.
+// (its 25 cells of lines R + labelFirstLine to R + labelLastLine) inside
+// its label, each in the middle of the room the labels leave, and every
+// label's text inside the printer's printable area
+// (PrinterGeometry::printable) and on one page (above the bottom margin,
+// which stays): for all nine when some margins can. When none can, for as
+// many whole columns, and as many whole rows, as one left margin (one top
+// margin) can; of those that hold as many, the one that leaves the most
+// room, the left (top) ones first when that is even; the rest are left out,
+// each with why. The right margin gives up what the left one gains, so a
+// line keeps its width, but never so far that the right labels' lines
+// would wrap, and no nearer its edge than the printer prints when it need
+// not. Refused only when the pitch keeps the columns or the rows from their
+// labels, or not one column or row can be lined up.
 LineUpPlan planLineUp(const PrinterGeometry& geometry, const Measurement& measured,
                       const SheetGeometry& sheet = diskSheetLetter);
 
-// What Save will do, beside the margins now.
+// What Save will do, beside the margins now: first, the labels it cannot
+// line up and why; after, each margin set where the printer cannot print,
+// and a far-off measurement called into question.
 QString planSentence(const PrinterGeometry& geometry, const LineUpPlan& plan, const QLocale& locale);
 
 // Why the plan cannot be saved, naming the side; empty when it can.
-QString planRefusal(const PrinterGeometry& geometry, const LineUpPlan& plan, Label measured, const QLocale& locale);
+QString planRefusal(const PrinterGeometry& geometry, const LineUpPlan& plan, const QLocale& locale);
 
 // Where the printer puts the page could not be kept in Quillet's settings.
 QString offsetNotKeptMessage();

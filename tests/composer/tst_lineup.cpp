@@ -13,6 +13,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -100,6 +101,7 @@ private slots:
     void typedDistancesAreReadOrTold();
     void savesTheOffsetAndMarginsItShows();
     void refusedMeasurementIsToldAndNothingIsWritten();
+    void paperThatHoldsNotAllNineOffersTheRest();
     void optionsFaultPutsTheOffsetBack();
     void settingsFaultWritesNothing();
     void resetRemovesBoth();
@@ -243,7 +245,9 @@ void LineUpTest::savesTheOffsetAndMarginsItShows()
              QStringLiteral("The printer puts the page 3.0 mm right and 2.0 mm down from where its margins say. Save "
                             "keeps that, and sets the margins that put a full label inside each of the nine with the "
                             "room shared evenly: left 6.4 mm, 0.25 in (18 pt); top -1.1 mm, -0.04 in (-3 pt); right "
-                            "6.4 mm, 0.25 in (18 pt). Now they are left 6.4 mm, top 12.7 mm, right 6.4 mm."));
+                            "6.4 mm, 0.25 in (18 pt). Now they are left 6.4 mm, top 12.7 mm, right 6.4 mm. The top "
+                            "margin, -1.1 mm, is nearer the paper's top edge than the printer prints (12.7 mm): what "
+                            "lies there does not print, and no text of the labels lined up does."));
     fixture.saveButton()->click();
     QVERIFY(fixture.boxes.shown.isEmpty());
     const QPointF kept = fixture.offsets.kept.value(printer) / pointsPerMillimetre;
@@ -263,23 +267,59 @@ void LineUpTest::refusedMeasurementIsToldAndNothingIsWritten()
 {
     const UsersLocale locale(english);
     LineUpFixture fixture;
+    // At 12 characters per inch no margins put the three columns of text in
+    // their labels, wherever the page lies.
+    fixture.info.defaultPrinter.cpi = 12;
     LineUp& window = fixture.open();
-    // 10.1 mm left of where the page says: the text would have to move right
-    // of what the printer reaches.
-    fixture.type(QStringLiteral("-5.66"), QStringLiteral("23.5"));
+    fixture.type(QStringLiteral("4.4"), QStringLiteral("23.5"));
     fixture.saveButton()->click();
     QVERIFY(fixture.info.offsets.isEmpty());
     QCOMPARE(fixture.offsets.saves, 0);
     QCOMPARE(fixture.boxes.shown.size(), 1);
     const QString& told = fixture.boxes.shown.at(0).text;
-    QVERIFY2(told.startsWith(QStringLiteral("The printer cannot be lined up for this measurement: the labels on the "
-                                            "right would need their text 8.2 mm (0.32 in) further right")),
+    QVERIFY2(told.startsWith(QStringLiteral("The printer cannot be lined up: at 12 characters per inch")),
              qPrintable(told));
     QCOMPARE(fixture.text("resultText"), told);
     QCOMPARE(fixture.boxes.shown.at(0).title, title);
     QCOMPARE(fixture.boxes.shown.at(0).style, 48);
     QVERIFY(window.isVisible());
     QCOMPARE(fixture.changed->size(), 0);
+}
+
+// A4 at the 3 mm margins of a driverless printer that takes no Letter: the
+// mark measured exactly where the page says. The right labels cannot be
+// reached with the others, and the window says so and offers the six it
+// can line up, before Save, never asking to measure again; Save saves them.
+void LineUpTest::paperThatHoldsNotAllNineOffersTheRest()
+{
+    const UsersLocale locale(english);
+    LineUpFixture fixture;
+    PrinterGeometry& a4 = fixture.info.defaultPrinter;
+    a4.paper = {595.28, 841.89};
+    a4.paperName = QStringLiteral("A4");
+    a4.margins = QMarginsF(1, 1, 1, 1) * 3.0 * pointsPerMillimetre;
+    a4.printable = a4.margins;
+    LineUp& window = fixture.open();
+    QCOMPARE(fixture.text("rightExpected"), QStringLiteral("expected 1.1 mm"));
+    QCOMPARE(fixture.text("belowExpected"), QStringLiteral("expected 13.8 mm"));
+    fixture.type(QStringLiteral("1.1"), QStringLiteral("13.8"));
+    const QString shown = fixture.text("resultText");
+    QVERIFY2(shown.startsWith(QStringLiteral("Not all nine labels can be lined up on A4. Top right, Middle right and "
+                                             "Bottom right cannot be reached with the others")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("inside each of the six it can reach")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("The right margin, 0.0 mm, is nearer the paper's right edge than the "
+                                           "printer prints (3.0 mm)")),
+             qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("measured"), Qt::CaseInsensitive), qPrintable(shown));
+    fixture.saveButton()->click();
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    QCOMPARE(fixture.info.offsets.size(), 1);
+    QCOMPARE(fixture.info.offsets.at(0).left, std::optional<int>(20));
+    QCOMPARE(fixture.info.offsets.at(0).top, std::optional<int>(3));
+    QCOMPARE(fixture.info.offsets.at(0).right, std::optional<int>(0));
+    QCOMPARE(fixture.changed->size(), 1);
+    QVERIFY(!window.isVisible());
 }
 
 void LineUpTest::optionsFaultPutsTheOffsetBack()
@@ -421,7 +461,8 @@ void LineUpTest::cancelAndEscapeChangeNothing()
 }
 
 // Offscreen pictures of the window to look at: a printer that can be lined
-// up, with a measurement typed in, and a raw queue. Saved only when
+// up, with a measurement typed in, the same on A4, which holds six labels,
+// and a raw queue. Saved only when
 // QUILLET_SCREENSHOTS names a folder.
 void LineUpTest::looksTidy()
 {
@@ -432,6 +473,15 @@ void LineUpTest::looksTidy()
     QVERIFY(window.grab().width() > 0);
     if (!folder.isEmpty()) {
         QVERIFY(window.grab().save(folder + QStringLiteral("/lineup.png")));
+    }
+    LineUpFixture a4;
+    a4.info.defaultPrinter.paper = {595.28, 841.89};
+    a4.info.defaultPrinter.paperName = QStringLiteral("A4");
+    LineUp& a4Window = a4.open();
+    a4.type(QStringLiteral("4.4"), QStringLiteral("23.5"));
+    QVERIFY(a4.text("resultText").startsWith(QStringLiteral("Not all nine")));
+    if (!folder.isEmpty()) {
+        QVERIFY(a4Window.grab().save(folder + QStringLiteral("/lineup-a4.png")));
     }
     LineUpFixture raw;
     raw.info.defaultPrinter = PrinterGeometry::unknownBecause(Unknown::RawQueue, QStringLiteral("Labels-Raw"));
@@ -464,6 +514,26 @@ void LineUpTest::aScreenReaderReadsEveryLineInFull()
     fixture.type(QStringLiteral("5"), QStringLiteral("20"));
     QVERIFY(read("resultText", QAccessible::Description) != before);
     QCOMPARE(read("resultText", QAccessible::Description), fixture.text("resultText"));
+    // A refusal of two lines, shown as the message box shows it, is read
+    // with a line feed alone between them.
+    fixture.info.defaultPrinter.cpi = 12;
+    window.refresh();
+    fixture.type(QStringLiteral("4.4"), QStringLiteral("23.5"));
+    QVERIFY(fixture.text("resultText").contains(QStringLiteral("\r\n")));
+    QString spoken = fixture.text("resultText");
+    spoken.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(read("resultText", QAccessible::Description), spoken);
+
+    // The chooser of the label measured: its caption as its name, the label
+    // chosen as its value.
+    QComboBox* label = fixture.label();
+    label->setCurrentIndex(4);
+    QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(chooser->text(QAccessible::Name), QStringLiteral("Label measured"));
+    QCOMPARE(chooser->text(QAccessible::Value), QStringLiteral("Middle centre"));
+    QCOMPARE(chooser->role(), QAccessible::ComboBox);
+    QCOMPARE(chooser->childCount(), 1);
+    QCOMPARE(chooser->child(0)->object(), static_cast<QObject*>(label->view()));
 
     QList<QChar> mnemonics;
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {

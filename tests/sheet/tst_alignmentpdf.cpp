@@ -428,7 +428,7 @@ void AlignmentPdfTest::measuredOffsetLinesUpAllNine()
     const QPointF measured = (*drawn + offset - diskSheetLetter.labelBox(topLeft).topLeft()) / pointsPerMillimetre;
     const LineUpPlan plan =
         planLineUp(before, {topLeft, std::round(measured.x() * 10.0) / 10.0, std::round(measured.y() * 10.0) / 10.0});
-    QVERIFY2(!plan.refused, qPrintable(planRefusal(before, plan, topLeft, QLocale::c())));
+    QVERIFY2(!plan.refused, qPrintable(planRefusal(before, plan, QLocale::c())));
     QVERIFY(std::abs(plan.offset.x() - offset.x()) < 0.1 * pointsPerMillimetre);
     QVERIFY(std::abs(plan.offset.y() - offset.y()) < 0.1 * pointsPerMillimetre);
 

@@ -8,6 +8,7 @@
 // and the guide alike, and each outcome of saving is worded.
 
 #include "printing/labelpage.h"
+#include "sheet/alignmentpage.h"
 #include "sheet/lineupplan.h"
 #include "sheet/sheetlayout.h"
 #include "tests/support/fulllabel.h"
@@ -36,6 +37,21 @@ PrinterGeometry edgeToEdge(QMarginsF margins = {18, 36, 18, 36})
     geometry.printable = {};
     return geometry;
 }
+
+// A printer that takes no Letter: A4, its margins and its reach `margin`
+// on each side (0.25 in, or the 3 mm of a driverless one).
+PrinterGeometry a4(double margin)
+{
+    PrinterGeometry geometry;
+    geometry.printer = QStringLiteral("Office-A4");
+    geometry.paper = {595.28, 841.89};
+    geometry.paperName = QStringLiteral("A4");
+    geometry.margins = {margin, margin, margin, margin};
+    geometry.printable = geometry.margins;
+    return geometry;
+}
+constexpr double quarterInch = 18.0;
+constexpr double threeMm = 3.0 * pointsPerMillimetre;
 
 PrinterGeometry withPitch(double cpi, double lpi)
 {
@@ -71,10 +87,24 @@ constexpr double middleCentreRightMm = 9.0 / pointsPerMillimetre; // 3.175
 const QLocale english(QLocale::English, QLocale::UnitedStates);
 const QLocale german(QLocale::German, QLocale::Germany);
 
-const QString cannot = QStringLiteral("The printer cannot be lined up for this measurement: ");
+// The mark's distances as the page states them for `label` on `geometry`,
+// and a measurement this far from them.
+Measurement measuredOff(const PrinterGeometry& geometry, Label label, double rightMm = 0.0, double belowMm = 0.0)
+{
+    const QPointF expected = markFromCorner(geometry, label).value_or(QPointF()) / pointsPerMillimetre;
+    return {label, expected.x() + rightMm, expected.y() + belowMm};
+}
+
 const QString checkTopLeft =
-    QStringLiteral("\r\nCheck what you measured on the TOP LEFT label: from its corner to where the + at its top left "
-                   "crosses.");
+    QStringLiteral("check what you measured on the TOP LEFT label, from its corner to where the "
+                   "+ at its top left crosses.");
+const QString rightColumn = QStringLiteral("Top right, Middle right and Bottom right cannot be reached");
+const QString topMarginA4 = QStringLiteral(" The top margin, 1.1 mm, is nearer the paper's top edge than the printer "
+                                           "prints (%1): what lies there does not print, and no text of the labels "
+                                           "lined up does.");
+const QString rightMarginA4 = QStringLiteral(" The right margin, 0.0 mm, is nearer the paper's right edge than the "
+                                             "printer prints (%1): what lies there does not print, and no text of the "
+                                             "labels lined up does.");
 const QString notSaved =
     QStringLiteral("Where the printer puts the page was not changed: your printer options could not be saved.\r\n");
 const QString asTheyWere = QStringLiteral("\r\nThey are as they were. Make the file writable, then save again.");
@@ -86,6 +116,8 @@ Q_DECLARE_METATYPE(PrinterGeometry)
 Q_DECLARE_METATYPE(OptionsOutcome)
 Q_DECLARE_METATYPE(PageMargins)
 Q_DECLARE_METATYPE(Label)
+Q_DECLARE_METATYPE(Measurement)
+Q_DECLARE_METATYPE(LeftOut)
 
 class LineUpPlanTest : public QObject {
     Q_OBJECT
@@ -93,7 +125,10 @@ private slots:
     void init() { testing::failOnStrayWarnings(); }
     void measurementBecomesOffsetAndMargins_data();
     void measurementBecomesOffsetAndMargins();
-    void everyPlanPutsAFullLabelInsideAllNine();
+    void everyPlanPutsAFullLabelInsideEachLabelItLinesUp();
+    void roomIsSharedEvenlyBothWays();
+    void labelsNoMarginsReachAreLeftOutAndTold_data();
+    void labelsNoMarginsReachAreLeftOutAndTold();
     void measurementNoMarginsServeIsRefused_data();
     void measurementNoMarginsServeIsRefused();
     void saveIsWordedInMillimetresAndInches();
@@ -135,6 +170,9 @@ void LineUpPlanTest::measurementBecomesOffsetAndMargins_data()
     QTest::newRow("a line narrower than the right labels need: the right margin lowered to hold 80 cells")
         << edgeToEdge({18, 36, 90, 36}) << topLeft << topLeftRightMm << topLeftBelowMm << QPointF(0, 0)
         << PageMargins{20, 3, 16};
+    QTest::newRow("a right margin of 10 pt where the printer prints from 18: raised to 18, the line still 80 cells")
+        << pdfQueue({18, 36, 10, 36}) << topLeft << topLeftRightMm << topLeftBelowMm << QPointF(0, 0)
+        << PageMargins{18, 3, 18};
     QTest::newRow("margins of a fraction: the right one keeps the line's width, rounded")
         << edgeToEdge({14.17, 14.17, 14.17, 36}) << topLeft << topLeftRightMm - 3.83 / pointsPerMillimetre
         << topLeftBelowMm - 21.83 / pointsPerMillimetre << QPointF(0, 0) << PageMargins{20, 3, 8};
@@ -149,7 +187,8 @@ void LineUpPlanTest::measurementBecomesOffsetAndMargins()
     QFETCH(QPointF, offsetMm);
     QFETCH(PageMargins, margins);
     const LineUpPlan plan = planLineUp(geometry, {label, rightMm, belowMm});
-    QVERIFY2(!plan.refused, qPrintable(planRefusal(geometry, plan, label, english)));
+    QVERIFY2(!plan.refused, qPrintable(planRefusal(geometry, plan, english)));
+    QVERIFY(plan.leftOut.isEmpty());
     QVERIFY2(std::abs(plan.offset.x() / pointsPerMillimetre - offsetMm.x()) < 0.01
                  && std::abs(plan.offset.y() / pointsPerMillimetre - offsetMm.y()) < 0.01,
              qPrintable(QStringLiteral("offset %1, %2 mm")
@@ -159,21 +198,24 @@ void LineUpPlanTest::measurementBecomesOffsetAndMargins()
 }
 
 // Whatever the offset, a plan that is not refused puts every cell of a full
-// label inside its label in all nine places, as the sheet model lays it out,
-// and every cell where the filter sets it inside what the printer reaches.
-void LineUpPlanTest::everyPlanPutsAFullLabelInsideAllNine()
+// label inside its label in each place it lines up, as the sheet model lays
+// it out, and every cell where the filter sets it inside what the printer
+// reaches; on paper that can hold all nine, it lines up all nine.
+void LineUpPlanTest::everyPlanPutsAFullLabelInsideEachLabelItLinesUp()
 {
-    int planned = 0;
+    int allNine = 0;
+    int some = 0;
     int refused = 0;
-    for (const PrinterGeometry& printer : {pdfQueue(), edgeToEdge(), withPitch(10, 6.5)}) {
+    for (const PrinterGeometry& printer :
+         {pdfQueue(), edgeToEdge(), withPitch(10, 6.5), a4(quarterInch), a4(threeMm)}) {
         for (double right = -12.0; right <= 12.0; right += 1.5) {
             for (double below = -30.0; below <= 30.0; below += 2.5) {
-                const LineUpPlan plan = planLineUp(printer, {topLeft, topLeftRightMm + right, topLeftBelowMm + below});
+                const LineUpPlan plan = planLineUp(printer, measuredOff(printer, topLeft, right, below));
                 if (plan.refused) {
                     ++refused;
                     continue;
                 }
-                ++planned;
+                ++(plan.leftOut.isEmpty() ? allNine : some);
                 PrinterGeometry lined = printer;
                 lined.offset = plan.offset;
                 lined.margins =
@@ -181,13 +223,20 @@ void LineUpPlanTest::everyPlanPutsAFullLabelInsideAllNine()
                 const QRectF reach = QRectF(QPointF(0, 0), printer.paper)
                                          .adjusted(printer.printable.left(), printer.printable.top(),
                                                    -printer.printable.right(), -printer.printable.bottom());
+                int linedUp = 0;
                 for (const Label label : Label::all()) {
+                    if (!plan.linesUp(label)) {
+                        continue;
+                    }
+                    ++linedUp;
                     const SheetLayout layout = layOutOnSheet(
                         labelPage(testing::fullLabel(label.pageColumn(), label.pageLine())), lined, label);
-                    QVERIFY2(layout.fit.verdict == Fit::Fits, qPrintable(QStringLiteral("%1 mm right, %2 mm below: %3")
-                                                                             .arg(right)
-                                                                             .arg(below)
-                                                                             .arg(fitSentence(layout.fit, lined))));
+                    QVERIFY2(layout.fit.verdict == Fit::Fits,
+                             qPrintable(QStringLiteral("%1, %2 mm right, %3 mm below: %4")
+                                            .arg(printer.printer)
+                                            .arg(right)
+                                            .arg(below)
+                                            .arg(fitSentence(layout.fit, lined))));
                     for (const PlacedCharacter& placed : layout.characters) {
                         if (placed.character != QLatin1Char(' ')) {
                             const QRectF set = placed.cell.translated(-plan.offset);
@@ -199,77 +248,231 @@ void LineUpPlanTest::everyPlanPutsAFullLabelInsideAllNine()
                         }
                     }
                 }
+                QVERIFY(linedUp > 0);
+                // Letter printed to its edges holds all nine within 6 mm of
+                // where the page says.
+                if (printer.printable.isNull() && std::abs(right) <= 6.0 && std::abs(below) <= 6.0) {
+                    QVERIFY2(plan.leftOut.isEmpty(), qPrintable(planSentence(printer, plan, english)));
+                }
             }
         }
     }
-    // Both kinds met: the grid reaches past what the printers can serve.
-    QVERIFY2(planned > 100 && refused > 100,
-             qPrintable(QStringLiteral("%1 planned, %2 refused").arg(planned).arg(refused)));
+    QVERIFY2(allNine > 100 && some > 100,
+             qPrintable(QStringLiteral("%1 all nine, %2 some, %3 refused").arg(allNine).arg(some).arg(refused)));
+}
+
+// The room a full label leaves in its label, the nine lined up: the least on
+// the left of any of them is the least on the right to within a point (the
+// margins are whole points), and so above and below, wherever the printer's
+// reach leaves the margins free; on A4 at 3 mm, among the six lined up.
+void LineUpPlanTest::roomIsSharedEvenlyBothWays()
+{
+    const PrinterGeometry a4WithRoom = a4(threeMm);
+    for (const PrinterGeometry& printer : {edgeToEdge(), edgeToEdge({9, 9, 9, 9}), a4WithRoom}) {
+        const double span = printer.paperName == QLatin1String("A4") ? 0.0 : 4.0;
+        for (double right = -span; right <= span; right += 0.7) {
+            for (double below = -span; below <= span; below += 0.9) {
+                const LineUpPlan plan = planLineUp(printer, measuredOff(printer, topLeft, right, below));
+                QVERIFY(!plan.refused);
+                PrinterGeometry lined = printer;
+                lined.offset = plan.offset;
+                lined.margins =
+                    QMarginsF(plan.margins.left, plan.margins.top, plan.margins.right, printer.margins.bottom());
+                constexpr double far = 1e9;
+                double left = far;
+                double rightRoom = far;
+                double top = far;
+                double bottom = far;
+                for (const Label label : Label::all()) {
+                    if (!plan.linesUp(label)) {
+                        continue;
+                    }
+                    const SheetLayout layout = layOutOnSheet(
+                        labelPage(testing::fullLabel(label.pageColumn(), label.pageLine())), lined, label);
+                    for (const PlacedCharacter& placed : layout.characters) {
+                        if (placed.character != QLatin1Char(' ')) {
+                            left = std::min(left, placed.cell.left() - layout.label.left());
+                            rightRoom = std::min(rightRoom, layout.label.right() - placed.cell.right());
+                            top = std::min(top, placed.cell.top() - layout.label.top());
+                            bottom = std::min(bottom, layout.label.bottom() - placed.cell.bottom());
+                        }
+                    }
+                }
+                const QString where = QStringLiteral("%1, %2 mm right, %3 mm below: room %4 left, %5 right, %6 top, "
+                                                     "%7 bottom")
+                                          .arg(printer.printer)
+                                          .arg(right)
+                                          .arg(below)
+                                          .arg(left)
+                                          .arg(rightRoom)
+                                          .arg(top)
+                                          .arg(bottom);
+                QVERIFY2(std::abs(left - rightRoom) <= 1.0 + 1e-6, qPrintable(where));
+                QVERIFY2(std::abs(top - bottom) <= 1.0 + 1e-6, qPrintable(where));
+            }
+        }
+    }
+}
+
+void LineUpPlanTest::labelsNoMarginsReachAreLeftOutAndTold_data()
+{
+    QTest::addColumn<PrinterGeometry>("geometry");
+    QTest::addColumn<Measurement>("measured");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QList<LeftOut>>("leftOut");
+    QTest::addColumn<PageMargins>("margins");
+    QTest::addColumn<QString>("sentence");
+    using Because = LeftOut::Because;
+    const LeftOut right{LeftOut::Line::Column, 2, Because::Paper, Side::Right, 0.0};
+    const QString sixOnA4 = QStringLiteral(
+        " The printer puts the page where its margins say. Save keeps that, and sets the margins that put a full "
+        "label inside each of the six it can reach with the room shared evenly: left 7.1 mm, 0.28 in (20 pt); top "
+        "1.1 mm, 0.04 in (3 pt); right 0.0 mm, 0.00 in (0 pt). Now they are left %1, top %1, right %1.");
+    // 77 characters of line at 0.25 in where the right labels need 80: even
+    // alone they end past the printer's right margin. The mark measured
+    // exactly where the page says is no reason to measure again.
+    QTest::newRow("A4 at 0.25 in, the mark where the page says: the right column out, the paper's width")
+        << a4(quarterInch) << measuredOff(a4(quarterInch), topLeft) << english << QList<LeftOut>{right}
+        << PageMargins{20, 3, 0}
+        << QStringLiteral("Not all nine labels can be lined up on A4. ") + rightColumn
+               + QStringLiteral(": A4 is 210.0 mm wide and the printer prints no nearer its right edge than 6.4 mm, "
+                                "so even alone their text would end 2.7 mm (0.11 in) past where it prints.")
+               + sixOnA4.arg(QStringLiteral("6.4 mm")) + topMarginA4.arg(QStringLiteral("6.4 mm"))
+               + rightMarginA4.arg(QStringLiteral("6.4 mm"));
+    // The centre labels need the text at least 12.6 pt from the left
+    // margin, the right ones at most 10.8: of the two pairs of columns, the
+    // left and centre ones leave the more room.
+    LeftOut apart = right;
+    apart.because = Because::Reach;
+    QTest::newRow("A4 at 3 mm, measured on the middle centre label: the right column out, the printer's margin")
+        << a4(threeMm) << measuredOff(a4(threeMm), middleCentre) << english << QList<LeftOut>{apart}
+        << PageMargins{20, 3, 0}
+        << QStringLiteral("Not all nine labels can be lined up on A4. ") + rightColumn
+               + QStringLiteral(" with the others: with the others' text inside their labels, theirs would end 3.3 "
+                                "mm (0.13 in) past where the printer prints, 3.0 mm from A4's right edge.")
+               + sixOnA4.arg(QStringLiteral("3.0 mm")) + topMarginA4.arg(QStringLiteral("3.0 mm"))
+               + rightMarginA4.arg(QStringLiteral("3.0 mm"));
+    QTest::newRow("the same in German decimals")
+        << a4(threeMm) << measuredOff(a4(threeMm), topLeft) << german << QList<LeftOut>{apart} << PageMargins{20, 3, 0}
+        << QStringLiteral("Not all nine labels can be lined up on A4. Top right, Middle right and Bottom right cannot "
+                          "be reached with the others: with the others' text inside their labels, theirs would end "
+                          "3,3 mm (0,13 in) past where the printer prints, 3,0 mm from A4's right edge. The printer "
+                          "puts the page where its margins say. Save keeps that, and sets the margins that put a full "
+                          "label inside each of the six it can reach with the room shared evenly: left 7,1 mm, 0,28 "
+                          "in (20 pt); top 1,1 mm, 0,04 in (3 pt); right 0,0 mm, 0,00 in (0 pt). Now they are left "
+                          "3,0 mm, top 3,0 mm, right 3,0 mm. The top margin, 1,1 mm, is nearer the paper's top edge "
+                          "than the printer prints (3,0 mm): what lies there does not print, and no text of the "
+                          "labels lined up does. The right margin, 0,0 mm, is nearer the paper's right edge than the "
+                          "printer prints (3,0 mm): what lies there does not print, and no text of the labels lined "
+                          "up does.");
+    // The page 10.1 mm left: far, but a page a driver could put there.
+    QTest::newRow("Letter, the page 10.1 mm left: the right column out, not called into question")
+        << pdfQueue() << measuredOff(pdfQueue(), topLeft, -10.1) << english
+        << QList<LeftOut>{{LeftOut::Line::Column, 2, Because::Paper, Side::Right, 0.0}} << PageMargins{48, 3, 0}
+        << QStringLiteral("Not all nine labels can be lined up on Letter. ") + rightColumn
+               + QStringLiteral(": Letter is 215.9 mm wide and the printer prints no nearer its right edge than 6.4 "
+                                "mm, so even alone their text would end 6.9 mm (0.27 in) past where it prints. The "
+                                "printer puts the page 10.1 mm left and 0.0 mm down from where its margins say. Save "
+                                "keeps that, and sets the margins that put a full label inside each of the six it can "
+                                "reach with the room shared evenly: left 16.9 mm, 0.67 in (48 pt); top 1.1 mm, 0.04 "
+                                "in (3 pt); right 0.0 mm, 0.00 in (0 pt). Now they are left 6.4 mm, top 12.7 mm, "
+                                "right 6.4 mm.")
+               + topMarginA4.arg(QStringLiteral("12.7 mm")) + rightMarginA4.arg(QStringLiteral("6.4 mm"));
+    // 25 mm is more than a printer moves a page: the measurement is
+    // questioned, and what can be lined up still offered.
+    QTest::newRow("Letter, the page 25.3 mm low: the top row out, and the measurement questioned")
+        << pdfQueue() << measuredOff(pdfQueue(), topLeft, 0, 25.25) << english
+        << QList<LeftOut>{{LeftOut::Line::Row, 0, Because::Paper, Side::Top, 0.0}} << PageMargins{18, -69, 18}
+        << QStringLiteral("Not all nine labels can be lined up on Letter. Top left, Top centre and Top right cannot "
+                          "be reached: Letter is 279.4 mm long and the printer prints no nearer its top edge than "
+                          "12.7 mm, so even alone their text would start 6.2 mm (0.24 in) above where it prints. The "
+                          "printer puts the page 0.0 mm right and 25.2 mm down from where its margins say. Save keeps "
+                          "that, and sets the margins that put a full label inside each of the six it can reach with "
+                          "the room shared evenly: left 6.4 mm, 0.25 in (18 pt); top -24.3 mm, -0.96 in (-69 pt); "
+                          "right 6.4 mm, 0.25 in (18 pt). Now they are left 6.4 mm, top 12.7 mm, right 6.4 mm. The "
+                          "top margin, -24.3 mm, is nearer the paper's top edge than the printer prints (12.7 mm): "
+                          "what lies there does not print, and no text of the labels lined up does. The + lies 0.0 "
+                          "mm right and 25.2 mm down from where the page says, farther than printers put a page: ")
+               + checkTopLeft;
+    QTest::newRow("a page far up, above a 100 pt bottom margin: the bottom row out, onto a second page")
+        << pdfQueue({18, 36, 18, 100}) << measuredOff(pdfQueue(), topLeft, 0, -30) << english
+        << QList<LeftOut>{{LeftOut::Line::Row, 2, Because::Paper, Side::Bottom, 0.0}} << PageMargins{18, 88, 18}
+        << QString();
+}
+
+void LineUpPlanTest::labelsNoMarginsReachAreLeftOutAndTold()
+{
+    QFETCH(PrinterGeometry, geometry);
+    QFETCH(Measurement, measured);
+    QFETCH(QLocale, locale);
+    QFETCH(QList<LeftOut>, leftOut);
+    QFETCH(PageMargins, margins);
+    QFETCH(QString, sentence);
+    const LineUpPlan plan = planLineUp(geometry, measured);
+    QVERIFY(!plan.refused);
+    QCOMPARE(planRefusal(geometry, plan, locale), QString());
+    QCOMPARE(plan.leftOut.size(), leftOut.size());
+    for (qsizetype i = 0; i < leftOut.size(); ++i) {
+        QCOMPARE(plan.leftOut.at(i).line, leftOut.at(i).line);
+        QCOMPARE(plan.leftOut.at(i).index, leftOut.at(i).index);
+        QCOMPARE(plan.leftOut.at(i).because, leftOut.at(i).because);
+        QCOMPARE(plan.leftOut.at(i).side, leftOut.at(i).side);
+    }
+    QCOMPARE(plan.margins, margins);
+    if (!sentence.isEmpty()) {
+        QCOMPARE(planSentence(geometry, plan, locale), sentence);
+    }
+    QVERIFY(!planSentence(geometry, plan, locale).contains(QStringLiteral("\r\n")));
 }
 
 void LineUpPlanTest::measurementNoMarginsServeIsRefused_data()
 {
     QTest::addColumn<PrinterGeometry>("geometry");
-    QTest::addColumn<double>("rightMm"); // of the top left label's mark
-    QTest::addColumn<double>("belowMm");
+    QTest::addColumn<double>("rightMm"); // of the top left label's mark, from where the page says
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("why");
-    QTest::newRow("a left margin of exactly 0: nothing to refuse")
-        << edgeToEdge() << topLeftRightMm + 9.525 << topLeftBelowMm << english << QString();
-    // The page 10.1 mm left wants a left margin of 47 pt; at more than 18
-    // the right labels' lines run past what the printer reaches.
-    QTest::newRow("a page far left: the right labels' text past the printer's right edge")
-        << pdfQueue() << topLeftRightMm - 10.105 << topLeftBelowMm << english
-        << cannot
-               + QStringLiteral("the labels on the right would need their text 8.2 mm (0.32 in) further right than "
-                                "the printer prints.")
-               + checkTopLeft;
-    QTest::newRow("the same in German decimals")
-        << pdfQueue() << topLeftRightMm - 10.105 << topLeftBelowMm << german
-        << cannot
-               + QStringLiteral("the labels on the right would need their text 8,2 mm (0,32 in) further right than "
-                                "the printer prints.")
-               + checkTopLeft;
-    QTest::newRow("a page far right: the left labels' text past the printer's left edge")
-        << pdfQueue() << topLeftRightMm + 10.075 << topLeftBelowMm << english
-        << cannot
-               + QStringLiteral("the labels on the left would need their text 6.9 mm (0.27 in) further left than the "
-                                "printer prints.")
-               + checkTopLeft;
-    QTest::newRow("a page far down: the top labels' text above what the printer prints")
-        << pdfQueue() << topLeftRightMm << topLeftBelowMm + 25.25 << english
-        << cannot
-               + QStringLiteral("the top labels would need their text 6.2 mm (0.24 in) higher than the printer "
-                                "prints.")
-               + checkTopLeft;
-    QTest::newRow("a page far up, above a 100 pt bottom margin: the bottom labels onto a second page")
-        << pdfQueue({18, 36, 18, 100}) << topLeftRightMm << topLeftBelowMm - 30 << english
-        << cannot
-               + QStringLiteral("the bottom labels would need their text 1.8 mm (0.07 in) lower than the printer "
-                                "prints on one page.")
-               + checkTopLeft;
+    QTest::newRow("a left margin of exactly 0: nothing to refuse") << edgeToEdge() << 9.525 << english << QString();
     QTest::newRow("12 characters per inch: no margins serve all three columns")
-        << withPitch(12, 6) << topLeftRightMm << topLeftBelowMm << english
+        << withPitch(12, 6) << 0.0 << english
         << QStringLiteral("The printer cannot be lined up: at 12 characters per inch no margins put the text of all "
                           "three columns of labels inside them.\r\nThe sheet's labels are 27 and 28 characters apart "
                           "at 10 characters per inch. Print at 10 (lpoptions -p Labels-PDF -o cpi=10), then line the "
                           "printer up again.");
     QTest::newRow("8 lines per inch: no margins serve all three rows")
-        << withPitch(10, 8) << topLeftRightMm << topLeftBelowMm << english
+        << withPitch(10, 8) << 0.0 << english
         << QStringLiteral("The printer cannot be lined up: at 8 lines per inch no margins put the text of all three "
                           "rows of labels inside them.\r\nThe sheet's labels are 18 lines apart at 6 lines per inch. "
                           "Print at 6 (lpoptions -p Labels-PDF -o lpi=6), then line the printer up again.");
+    QTest::newRow("11,5 characters per inch, in German decimals")
+        << withPitch(11.5, 6) << 0.0 << german
+        << QStringLiteral("The printer cannot be lined up: at 11,5 characters per inch no margins put the text of "
+                          "all three columns of labels inside them.\r\nThe sheet's labels are 27 and 28 characters "
+                          "apart at 10 characters per inch. Print at 10 (lpoptions -p Labels-PDF -o cpi=10), then "
+                          "line the printer up again.");
+    // 3.5 in between its margins, where a label's line takes 2.5 in.
+    PrinterGeometry strip = pdfQueue();
+    strip.printable = {250, 36, 250, 36};
+    const QString noColumn = QStringLiteral("The printer cannot be lined up for this measurement: not one column of "
+                                            "labels lies where the printer prints on Letter; the nearest would need "
+                                            "its text %1 than it prints.");
+    QTest::newRow("a printer that prints a strip down the middle: not one column, the measurement right")
+        << strip << 0.0 << english << noColumn.arg(QStringLiteral("24.0 mm (0.94 in) further right"));
+    QTest::newRow("the same, the page 20 mm right: the measurement questioned")
+        << strip << 20.0 << english
+        << noColumn.arg(QStringLiteral("28.8 mm (1.13 in) further left"))
+               + QStringLiteral("\r\nThe + lies 20.0 mm right and 0.0 mm down from where the page says, farther than "
+                                "printers put a page: ")
+               + checkTopLeft;
 }
 
 void LineUpPlanTest::measurementNoMarginsServeIsRefused()
 {
     QFETCH(PrinterGeometry, geometry);
     QFETCH(double, rightMm);
-    QFETCH(double, belowMm);
     QFETCH(QLocale, locale);
     QFETCH(QString, why);
-    const LineUpPlan plan = planLineUp(geometry, {topLeft, rightMm, belowMm});
-    QCOMPARE(planRefusal(geometry, plan, topLeft, locale), why);
+    const LineUpPlan plan = planLineUp(geometry, measuredOff(geometry, topLeft, rightMm));
+    QCOMPARE(planRefusal(geometry, plan, locale), why);
     QCOMPARE(plan.refused.has_value(), !why.isEmpty());
 }
 
@@ -281,7 +484,13 @@ void LineUpPlanTest::saveIsWordedInMillimetresAndInches()
              QStringLiteral("The printer puts the page 3.0 mm right and 2.0 mm down from where its margins say. Save "
                             "keeps that, and sets the margins that put a full label inside each of the nine with the "
                             "room shared evenly: left 6.4 mm, 0.25 in (18 pt); top -1.1 mm, -0.04 in (-3 pt); right "
-                            "6.4 mm, 0.25 in (18 pt). Now they are left 6.4 mm, top 12.7 mm, right 6.4 mm."));
+                            "6.4 mm, 0.25 in (18 pt). Now they are left 6.4 mm, top 12.7 mm, right 6.4 mm. The top "
+                            "margin, -1.1 mm, is nearer the paper's top edge than the printer prints (12.7 mm): what "
+                            "lies there does not print, and no text of the labels lined up does."));
+    // A printer that prints to the edges: no margin where it cannot.
+    const LineUpPlan edges = planLineUp(edgeToEdge(), measuredOff(edgeToEdge(), topLeft));
+    QVERIFY(edges.outsideReach.isEmpty());
+    QVERIFY(planSentence(edgeToEdge(), edges, english).endsWith(QStringLiteral("right 6.4 mm.")));
     const LineUpPlan none = planLineUp(geometry, {topLeft, topLeftRightMm - 1.5, topLeftBelowMm});
     QVERIFY(planSentence(geometry, none, german)
                 .startsWith(QStringLiteral("The printer puts the page 1,5 mm left and 0,0 mm down from where its "
