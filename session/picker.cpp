@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/picker.h"
+#include "session/picker.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/quilletprinter.h"
+#include "session/quilletprinter.h"
 
 namespace quillet {
 

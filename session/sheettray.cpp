@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/sheettray.h"
+#include "session/sheettray.h"
 
 #include "platform/messagestyle.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/characterlimit.h"
+#include "views/characterlimit.h"
 
 #include "text/text.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/directorylist.h"
+#include "views/directorylist.h"
 
 #include <QFile>
 #include <QStyle>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/drivelist.h"
+#include "views/drivelist.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/entrylist.h"
+#include "views/entrylist.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/filelist.h"
+#include "views/filelist.h"
 
 #include "platform/directory.h"
 

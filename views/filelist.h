@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "composer/entrylist.h"
+#include "views/entrylist.h"
 
 #include <QByteArray>
 #include <QListView>

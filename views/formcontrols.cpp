@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/formcontrols.h"
+#include "views/formcontrols.h"
 
-#include "composer/characterlimit.h"
 #include "look/form.h"
+#include "views/characterlimit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/measuredlabel.h"
+#include "views/measuredlabel.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/positionbutton.h"
+#include "views/positionbutton.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/readout.h"
+#include "views/readout.h"
 
 #include <QAccessible>
 #include <QLabel>

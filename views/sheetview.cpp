@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/sheetview.h"
+#include "views/sheetview.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

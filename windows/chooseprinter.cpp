@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/chooseprinter.h"
+#include "windows/chooseprinter.h"
 
 #include "platform/platform.h"
 #include "sheet/destinations.h"

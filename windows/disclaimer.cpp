@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/disclaimer.h"
+#include "windows/disclaimer.h"
 
 #include "text/text.h"
 

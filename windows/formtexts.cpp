@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/formtexts.h"
+#include "windows/formtexts.h"
 
 #include "text/text.h"
 

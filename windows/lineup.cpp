@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/lineup.h"
+#include "windows/lineup.h"
 
-#include "composer/measuredlabel.h"
-#include "composer/readout.h"
 #include "platform/messagestyle.h"
 #include "platform/platform.h"
 #include "sheet/alignmentpage.h"
 #include "sheet/distance.h"
+#include "views/measuredlabel.h"
+#include "views/readout.h"
 
 #include <QComboBox>
 #include <QGridLayout>

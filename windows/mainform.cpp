@@ -3,16 +3,16 @@
 // (in twips, as the form gives them), their accessible names and the tab
 // order. What the window does is in mainwindow.cpp.
 
-#include "composer/directorylist.h"
-#include "composer/drivelist.h"
-#include "composer/entrylist.h"
-#include "composer/filelist.h"
-#include "composer/formcontrols.h"
-#include "composer/mainwindow.h"
-#include "composer/positionbutton.h"
 #include "look/appicon.h"
 #include "look/form.h"
 #include "sheet/labels.h"
+#include "views/directorylist.h"
+#include "views/drivelist.h"
+#include "views/entrylist.h"
+#include "views/filelist.h"
+#include "views/formcontrols.h"
+#include "views/positionbutton.h"
+#include "windows/mainwindow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -5,15 +5,15 @@
 // (linedUpGeometry(): the print server's answer and the printer's own
 // offset). The rest of what it does is in mainwindow.cpp.
 
-#include "composer/formtexts.h"
-#include "composer/lineup.h"
-#include "composer/mainwindow.h"
-#include "composer/preview.h"
-#include "composer/severallabels.h"
 #include "platform/messagestyle.h"
 #include "printing/printcommand.h"
 #include "sheet/alignmentpage.h"
 #include "sheet/sheetscene.h"
+#include "windows/formtexts.h"
+#include "windows/lineup.h"
+#include "windows/mainwindow.h"
+#include "windows/preview.h"
+#include "windows/severallabels.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 // itself is SheetTray, Quillet's printer QuilletPrinter; printing is in
 // mainprint.cpp, the rest in mainwindow.cpp.
 
-#include "composer/chooseprinter.h"
-#include "composer/mainwindow.h"
-#include "composer/preview.h"
-#include "composer/severallabels.h"
 #include "printing/printer.h"
+#include "windows/chooseprinter.h"
+#include "windows/mainwindow.h"
+#include "windows/preview.h"
+#include "windows/severallabels.h"
 
 #include <QAction>
 #include <QMenu>

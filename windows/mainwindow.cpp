@@ -4,20 +4,20 @@
 // mainprint.cpp; the sheet in the tray on its buttons and menu, in
 // mainsheet.cpp.
 
-#include "composer/mainwindow.h"
+#include "windows/mainwindow.h"
 
-#include "composer/directorylist.h"
-#include "composer/disclaimer.h"
-#include "composer/entrylist.h"
 #include "composer/entryname.h"
-#include "composer/filelist.h"
-#include "composer/formcontrols.h"
-#include "composer/formtexts.h"
-#include "composer/preview.h"
 #include "look/form.h"
 #include "platform/messagestyle.h"
 #include "sheet/labels.h"
 #include "text/text.h"
+#include "views/directorylist.h"
+#include "views/entrylist.h"
+#include "views/filelist.h"
+#include "views/formcontrols.h"
+#include "windows/disclaimer.h"
+#include "windows/formtexts.h"
+#include "windows/preview.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -15,16 +15,16 @@
 // Modes only change which controls are visible: compose mode and file-picking
 // mode share the comment area; disclaimer mode lies over either.
 
-#include "composer/picker.h"
-#include "composer/positionbutton.h"
-#include "composer/printedlabels.h"
-#include "composer/quilletprinter.h"
-#include "composer/sheettray.h"
 #include "platform/platform.h"
 #include "printing/labelpage.h"
 #include "printing/printer.h"
+#include "session/picker.h"
+#include "session/quilletprinter.h"
+#include "session/sheettray.h"
 #include "sheet/labels.h"
 #include "sheet/printergeometry.h"
+#include "views/positionbutton.h"
+#include "windows/printedlabels.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/preview.h"
+#include "windows/preview.h"
 
-#include "composer/readout.h"
-#include "composer/sheetview.h"
+#include "views/readout.h"
+#include "views/sheetview.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/printedlabels.h"
+#include "windows/printedlabels.h"
 
 #include "catalogue/searchtext.h"
-#include "composer/entrylist.h"
 #include "platform/messagestyle.h"
+#include "views/entrylist.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

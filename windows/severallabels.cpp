@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/severallabels.h"
+#include "windows/severallabels.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

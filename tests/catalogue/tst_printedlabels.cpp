@@ -6,12 +6,12 @@
 // catalogue in a temporary folder, as a user would try it.
 
 #include "catalogue/sqlitecatalogue.h"
-#include "composer/entrylist.h"
-#include "composer/printedlabels.h"
 #include "platform/messagestyle.h"
 #include "tests/catalogue/catalogue_support.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/printedlabels.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>

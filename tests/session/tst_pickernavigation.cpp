@@ -3,7 +3,7 @@
 // step shows, what it tells, and that each directory shown is read exactly
 // once, over fake volumes and fake directories.
 
-#include "composer/picker.h"
+#include "session/picker.h"
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
 

@@ -4,7 +4,7 @@
 // Going on in reading order is the sheet state's (tests/sheet); the window
 // showing all this is tst_sheet.cpp.
 
-#include "composer/sheettray.h"
+#include "session/sheettray.h"
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
 

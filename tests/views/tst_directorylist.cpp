@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/directorylist.h"
-#include "composer/filelist.h"
 #include "platform/directory.h"
 #include "tests/support/pickerdirectory.h"
 #include "tests/support/warnings.h"
+#include "views/directorylist.h"
+#include "views/filelist.h"
 
 #include <QSignalSpy>
 #include <QTest>

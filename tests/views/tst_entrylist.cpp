@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/entrylist.h"
 #include "tests/support/warnings.h"
+#include "views/entrylist.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/directorylist.h"
-#include "composer/entrylist.h"
-#include "composer/filelist.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/directorylist.h"
+#include "views/entrylist.h"
+#include "views/filelist.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "composer/disclaimer.h"
-#include "composer/entrylist.h"
 #include "platform/usersettings.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/disclaimer.h"
 
 #include <QDir>
 #include <QFile>

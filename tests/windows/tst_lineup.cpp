@@ -8,10 +8,10 @@
 // anything is written, Reset removes both, and a printer that cannot be
 // lined up offers nothing to save.
 
-#include "composer/lineup.h"
-#include "composer/measuredlabel.h"
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
+#include "views/measuredlabel.h"
+#include "windows/lineup.h"
 
 #include <QAccessible>
 #include <QComboBox>

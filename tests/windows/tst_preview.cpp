@@ -4,13 +4,13 @@
 // the characters off their label in red; Print, Close and Escape. The scene
 // itself and its words are the sheet model's (tests/sheet/tst_sheetscene.cpp).
 
-#include "composer/preview.h"
-#include "composer/sheetview.h"
 #include "printing/labelpage.h"
 #include "sheet/labels.h"
 #include "sheet/sheetscene.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
+#include "views/sheetview.h"
+#include "windows/preview.h"
 
 #include <QAccessible>
 #include <QApplication>

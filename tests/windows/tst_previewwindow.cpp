@@ -5,13 +5,13 @@
 // printer it shows: asked again first, and when that changed, shown and not
 // printed.
 
-#include "composer/entrylist.h"
-#include "composer/preview.h"
 #include "sheet/alignmentpage.h"
 #include "sheet/distance.h"
 #include "sheet/labels.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/preview.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -5,11 +5,11 @@
 // printer's tray keeps its own sheet, and a printer found gone is said so
 // once and given up for the default.
 
-#include "composer/chooseprinter.h"
-#include "composer/lineup.h"
-#include "composer/preview.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "windows/chooseprinter.h"
+#include "windows/lineup.h"
+#include "windows/preview.h"
 
 #include <QAction>
 #include <QLabel>

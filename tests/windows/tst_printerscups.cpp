@@ -7,10 +7,6 @@
 // is said so and given up for the default; three copies of a full label go
 // out as one job of one page with each copy inside its own label.
 
-#include "composer/chooseprinter.h"
-#include "composer/entrylist.h"
-#include "composer/mainwindow.h"
-#include "composer/severallabels.h"
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"
 #include "printing/labelpage.h"
@@ -18,6 +14,10 @@
 #include "tests/cups/privatecups.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/chooseprinter.h"
+#include "windows/mainwindow.h"
+#include "windows/severallabels.h"
 
 #include <QAction>
 #include <QFile>

@@ -5,8 +5,6 @@
 // that label, and every failure must be shown with the window ready to print
 // the same label again.
 
-#include "composer/entrylist.h"
-#include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/messagestyle.h"
 #include "printing/labelpage.h"
@@ -14,6 +12,8 @@
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/mainwindow.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // checks, what is asked, the one job of one page, and the labels counted as
 // used only once the job was taken.
 
-#include "composer/preview.h"
-#include "composer/severallabels.h"
 #include "printing/labelpage.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "windows/preview.h"
+#include "windows/severallabels.h"
 
 #include <QAction>
 #include <QCheckBox>

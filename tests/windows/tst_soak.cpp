@@ -14,8 +14,6 @@
 // question's Yes. Boxes must then cost nothing that stays: the growth allowed
 // is 1 MiB.
 
-#include "composer/entrylist.h"
-#include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/qtmessageboxes.h"
 #include "printing/labelpage.h"
@@ -24,6 +22,8 @@
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
