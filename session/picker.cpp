@@ -21,6 +21,8 @@ QString PickerNotice::text() const
     case Kind::CannotBeRead: return QStringLiteral("Drive ") + volume + QStringLiteral(" cannot be read");
     case Kind::AlreadyAdded: return QStringLiteral("The item already existe");
     case Kind::ListFull: return QStringLiteral("The Maximun of items has been reched");
+    case Kind::DirectoryUnreadable:
+        return QStringLiteral("The directory ") + volume + QStringLiteral(" cannot be read: ") + qt_error_string(error);
     }
     return {};
 }
@@ -58,7 +60,7 @@ PickerStep Picker::volumesChanged()
     readVolumes(step);
     if (!volumes_.contains(volume_)) {
         // The chosen volume is gone: as for one that is not ready.
-        step.notices.append({PickerNotice::Kind::NotReady, volume_});
+        step.notices.append({PickerNotice::Kind::NotReady, volume_, 0});
         showVolume(rootVolume, step);
     }
     return finished(std::move(step));
@@ -118,7 +120,7 @@ void Picker::showVolume(const QString& volume, PickerStep& step)
         return;
     }
     if (readiness == Readiness::NotReady) {
-        step.notices.append({PickerNotice::Kind::NotReady, volume});
+        step.notices.append({PickerNotice::Kind::NotReady, volume, 0});
     }
     if (volume != rootVolume) {
         showVolume(rootVolume, step);
@@ -126,7 +128,7 @@ void Picker::showVolume(const QString& volume, PickerStep& step)
     }
     // Nothing left to fall back to: say so once and show no directory.
     if (readiness != Readiness::NotReady) {
-        step.notices.append({PickerNotice::Kind::CannotBeRead, volume});
+        step.notices.append({PickerNotice::Kind::CannotBeRead, volume, 0});
     }
     volume_ = rootVolume;
     directory_.clear();
@@ -139,12 +141,16 @@ void Picker::show(const QByteArray& directory, PickerStep& step)
     directory_ = directory;
     step.directoryShown = true;
     step.contents = read_(directory);
+    if (step.contents.error != 0) {
+        step.unreadable =
+            PickerNotice{PickerNotice::Kind::DirectoryUnreadable, QFile::decodeName(directory), step.contents.error};
+    }
 }
 
 std::optional<PickerNotice> refusalToAdd(const QString& entry, const LabelJob& job)
 {
     if (std::find(job.entries.begin(), job.entries.end(), entry) != job.entries.end()) {
-        return PickerNotice{PickerNotice::Kind::AlreadyAdded, {}};
+        return PickerNotice{PickerNotice::Kind::AlreadyAdded, {}, 0};
     }
     // The entries and the comments written count together against the
     // label's lines.
@@ -152,7 +158,7 @@ std::optional<PickerNotice> refusalToAdd(const QString& entry, const LabelJob& j
     const auto used = std::count_if(job.entries.begin(), job.entries.end(), filled)
                       + std::count_if(job.comments.begin(), job.comments.end(), filled);
     if (used >= printLines) {
-        return PickerNotice{PickerNotice::Kind::ListFull, {}};
+        return PickerNotice{PickerNotice::Kind::ListFull, {}, 0};
     }
     return std::nullopt;
 }

@@ -10,7 +10,8 @@
 // step answers with what to show and what to tell the user, and the window
 // shows it in this order: the volumes when read again and not the same as
 // shown (the root volume first when the mount table lacks it), the notices,
-// the chosen drive, then the directory, read once for both of its lists.
+// the chosen drive, then the directory, read once for both of its lists, and
+// last why that directory could not be read, when it could not.
 //
 // A volume is shown at its root when it is ready; otherwise the picker says
 // why and falls back to the root volume "/", and with that unreadable too it
@@ -34,13 +35,15 @@ namespace quillet {
 // Something the picker tells the user; text() words it.
 struct PickerNotice {
     enum class Kind {
-        NotReady,     // the volume's device is not there, or has gone
-        CannotBeRead, // the root volume cannot be read: no directory is shown
-        AlreadyAdded, // the entry is in the list already
-        ListFull,     // no line of the label is left for another entry
+        NotReady,            // the volume's device is not there, or has gone
+        CannotBeRead,        // the root volume cannot be read: no directory is shown
+        AlreadyAdded,        // the entry is in the list already
+        ListFull,            // no line of the label is left for another entry
+        DirectoryUnreadable, // the directory shown could not be read: its files are not listed
     };
     Kind kind;
-    QString volume; // for NotReady and CannotBeRead
+    QString volume; // for NotReady and CannotBeRead; the directory for DirectoryUnreadable
+    int error = 0;  // for DirectoryUnreadable: the errno of reading it
 
     QString text() const;
     bool operator==(const PickerNotice&) const = default;
@@ -57,6 +60,7 @@ struct PickerStep {
     bool directoryShown = false;
     QByteArray directory;
     DirectoryContents contents;
+    std::optional<PickerNotice> unreadable; // told once the lists show `directory`
 };
 
 // Why Add may not add `entry` to `job`; none when it may.
@@ -66,7 +70,8 @@ class Picker {
 public:
     using Reader = std::function<DirectoryContents(const QByteArray& directory)>;
 
-    explicit Picker(Volumes& volumes, Reader read = readDirectory);
+    // Reading the directories through `read` (readDirectory() in the program).
+    Picker(Volumes& volumes, Reader read);
 
     // The picker is shown: the first time at `start`, later with the volumes
     // read again, as a disk may have come or gone since.

@@ -3,10 +3,11 @@
 
 namespace quillet {
 
-QuilletPrinter::QuilletPrinter(PrinterChoice& choice, Printer& printer, PrinterInfo& info)
+QuilletPrinter::QuilletPrinter(PrinterChoice& choice, Printer& printer, PrinterInfo& info, PrinterOffsets& offsets)
     : choice_(choice)
     , printer_(printer)
     , info_(info)
+    , offsets_(offsets)
 {
 }
 
@@ -52,14 +53,22 @@ PrinterGeometry QuilletPrinter::geometry()
 {
     const PrinterGeometry answer = info_.geometry();
     if (answer.unknown != Unknown::PrinterGone) {
-        return answer;
+        return linedUp(answer);
     }
     if (fallBackFrom(answer.printer)) {
         emit fellBack(answer.printer);
     }
     // Asked again for the printer chosen now: the default, or one chosen
     // while the print server was asked.
-    return info_.geometry();
+    return linedUp(info_.geometry());
+}
+
+PrinterGeometry QuilletPrinter::linedUp(PrinterGeometry answer)
+{
+    if (!answer.printer.isEmpty()) {
+        answer.offset = offsets_.offset(answer.printer);
+    }
+    return answer;
 }
 
 } // namespace quillet

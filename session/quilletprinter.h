@@ -6,7 +6,10 @@
 // page lands (Print, Several Labels, the Preview, the alignment page, Line
 // Up): the window prints and asks through this object only, which keeps the
 // choice (PrinterChoice), hands it to the printer and to the print server's
-// seam, and is both of them to whoever it is given to.
+// seam, and is both of them to whoever it is given to. Where it puts the page
+// is lined up: the print server's answer moved by the printer's own offset
+// as the user lined it up (PrinterOffsets), so every prediction and the
+// alignment page read the same geometry.
 //
 // When the printer chosen is found gone, the default is Quillet's printer
 // again, and is kept so: a print reports it (PrinterGone, nothing printed;
@@ -26,7 +29,7 @@ namespace quillet {
 class QuilletPrinter final : public QObject, public Printer, public PrinterInfo {
     Q_OBJECT
 public:
-    QuilletPrinter(PrinterChoice& choice, Printer& printer, PrinterInfo& info);
+    QuilletPrinter(PrinterChoice& choice, Printer& printer, PrinterInfo& info, PrinterOffsets& offsets);
 
     // The printer kept from the last run, handed on; changed() is not emitted.
     void load();
@@ -41,6 +44,8 @@ public:
     void setDestination(const QString& destination) override { choose(destination); }
     PrintOutcome print(const QString& title, const QByteArray& document) override;
     void cancel() override { printer_.cancel(); }
+    // Where the print server says the text filter puts the text, moved by
+    // the printer's own offset.
     PrinterGeometry geometry() override;
     Destinations destinations() override { return info_.destinations(); }
     OptionsOutcome setPageOffsets(const QString& printer, std::optional<int> left, std::optional<int> top,
@@ -60,10 +65,12 @@ private:
     // Whether `printer`, reported gone, is the one chosen (a choice made
     // while the print server was asked stands); if so, back to the default.
     bool fallBackFrom(const QString& printer);
+    PrinterGeometry linedUp(PrinterGeometry answer);
 
     PrinterChoice& choice_;
     Printer& printer_;
     PrinterInfo& info_;
+    PrinterOffsets& offsets_;
     QString chosen_;
 };
 

@@ -1,41 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QCollator>
+#include "text/readingorder.h"
+
 #include <QListWidget>
-#include <array>
-#include <optional>
 
 namespace quillet {
-
-// The order of a sorted list as a person reads it: by the user's locale,
-// case and accents weighing less than the letters; names the collation holds
-// equal still get one stable order, by code point. The entry list and the
-// file list both sort this way.
-class ReadingOrder {
-public:
-    ReadingOrder();
-
-    bool lessThan(const QString& a, const QString& b) const;
-    // Sorts as lessThan() orders, fast enough for 100,000 file names (see
-    // the .cpp for how).
-    void sort(QStringList& names) const;
-
-private:
-    // The collation's weights of the ASCII characters, learnt from the
-    // collator itself.
-    struct AsciiWeights {
-        std::array<unsigned char, 128> primary{};  // 0: ignored by the collation
-        std::array<unsigned char, 128> tertiary{}; // case, within one primary weight
-        bool exact = false;                        // the model orders every ASCII pair as the collator does
-    };
-    const AsciiWeights& asciiWeights() const;
-    AsciiWeights learnAsciiWeights() const;
-    void sortByKeys(QStringList& names) const;
-
-    QCollator collator_;
-    mutable std::optional<AsciiWeights> ascii_;
-};
 
 // The list of entries, kept sorted by itself in reading order.
 class EntryList final : public QListWidget {
@@ -47,11 +17,6 @@ public:
     // Removes the selected entry, if any, and leaves none selected, so that
     // a second Remove removes nothing. Says whether one was removed.
     bool removeSelected();
-    QStringList entries() const;
-    bool contains(const QString& entry) const; // exactly, case included
-
-    // Orders two entries as the list does.
-    bool lessThan(const QString& a, const QString& b) const { return order_.lessThan(a, b); }
 
 private:
     ReadingOrder order_;

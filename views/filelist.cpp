@@ -21,7 +21,7 @@ FileList::FileList(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void FileList::showFiles(const QByteArray& directory, QStringList files, int error)
+void FileList::showFiles(const QByteArray& directory, QStringList files)
 {
     path_ = QFile::decodeName(directory);
     order_.sort(files);
@@ -32,9 +32,6 @@ void FileList::showFiles(const QByteArray& directory, QStringList files, int err
     constexpr int bigDirectory = 10000;
     freedToReturn_ = model_->rowCount() >= bigDirectory;
     scrollToTop();
-    if (error != 0 && !directory.isEmpty()) {
-        emit unreadable(path_, qt_error_string(error));
-    }
 }
 
 void FileList::doItemsLayout()
@@ -50,8 +47,6 @@ void FileList::doItemsLayout()
 }
 
 int FileList::count() const { return model_->rowCount(); }
-
-QStringList FileList::fileNames() const { return model_->stringList(); }
 
 int FileList::selectedIndex() const
 {

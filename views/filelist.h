@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "views/entrylist.h"
+#include "text/readingorder.h"
 
 #include <QByteArray>
 #include <QListView>
@@ -17,22 +17,19 @@ namespace quillet {
 // the system once the list is laid out.
 //
 // It reads nothing itself: the window reads the directory once and gives it
-// the files. A directory that could not be read shows no files, and
-// unreadable() tells why (the system's words for the errno, such as
-// "Permission denied"), once for each showFiles().
+// the files (none for a directory that could not be read; the picker tells
+// why).
 class FileList final : public QListView {
     Q_OBJECT
 public:
     explicit FileList(QWidget* parent);
 
     // Shows `files` (in any order) as those of `directory`, by its bytes
-    // (empty: no directory at all), read with the errno of reading it;
-    // unreadable() follows when it is not 0.
-    void showFiles(const QByteArray& directory, QStringList files, int error);
+    // (empty: no directory at all).
+    void showFiles(const QByteArray& directory, QStringList files);
     QString path() const { return path_; }
 
     int count() const;
-    QStringList fileNames() const;
     int selectedIndex() const; // -1 without a selection
     void select(int index);
     QString selectedFileName() const; // empty without a selection
@@ -40,9 +37,6 @@ public:
     // Lays the rows out, then hands back what the reading of a big
     // directory left freed.
     void doItemsLayout() override;
-
-signals:
-    void unreadable(const QString& path, const QString& reason);
 
 private:
     QStringListModel* model_ = nullptr;

@@ -52,15 +52,6 @@ QString expectedText(const std::optional<QPointF>& mark, bool across, const QLoc
 
 } // namespace
 
-PrinterGeometry linedUpGeometry(PrinterInfo& info, PrinterOffsets& offsets)
-{
-    PrinterGeometry geometry = info.geometry();
-    if (!geometry.printer.isEmpty()) {
-        geometry.offset = offsets.offset(geometry.printer);
-    }
-    return geometry;
-}
-
 LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent)
     , info_(info)
@@ -187,7 +178,7 @@ void LineUp::showEvent(QShowEvent* event)
 void LineUp::refresh()
 {
     setBusy(true);
-    current_ = linedUpGeometry(info_, offsets_);
+    current_ = info_.geometry();
     setBusy(false);
 
     showReadOut(printerText_, printerLine(current_));

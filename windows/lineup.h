@@ -2,10 +2,11 @@
 #pragma once
 
 // The window "Line Up the Printer": from where the user measured a mark of
-// the printed alignment page, it lines the default printer up with the
+// the printed alignment page, it lines Quillet's printer up with the
 // sheet, for this user. It shows the sheet's line-up model
 // (sheet/lineupplan.h) and wires its controls:
-//   linedUpGeometry() -> printerLine(), lineUpGuide(), and each label's
+//   PrinterInfo::geometry() (QuilletPrinter's: the offset in force included)
+//     -> printerLine(), lineUpGuide(), and each label's
 //     markFromCorner() beside the boxes ("expected 4.4 mm")
 //   Label measured + the two boxes -> readDistance() -> planLineUp()
 //     -> planSentence(), or distanceProblem() / planRefusal()
@@ -35,17 +36,12 @@ namespace quillet {
 class MessageBoxes;
 class PrinterOffsets;
 
-// The default printer as every prediction sees it: where the print server
-// says its text filter puts the text, moved by the printer's own offset as
-// the user lined it up.
-PrinterGeometry linedUpGeometry(PrinterInfo& info, PrinterOffsets& offsets);
-
 class LineUp final : public QDialog {
     Q_OBJECT
 public:
-    // Titled "Line Up the Printer". It asks the print server where the
-    // default printer puts the page once it is first shown, the window live
-    // meanwhile.
+    // Titled "Line Up the Printer". It asks the print server where
+    // Quillet's printer puts the page once it is first shown, the window
+    // live meanwhile.
     LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, QWidget* parent);
 
     // Asks the print server again and shows its answer.

@@ -16,7 +16,7 @@
 
 namespace quillet {
 
-void Main::showSheet()
+void Main::tray_Change()
 {
     for (const Label label : Label::all()) {
         Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(tray_.sheet().isUsed(label));
@@ -69,24 +69,17 @@ void Main::mnuchooseprinter_Click()
     choose->open();
 }
 
-void Main::printerChanged()
+void Main::printer_Change()
 {
     // Another tray, another sheet: its first free label is the one to print on.
     tray_.load(printer_.chosen());
     chooseLabel(tray_.firstFree());
     // Asked after this step is done, not inside it: a question of where the
     // page lands may be what found the printer gone.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (preview_ != nullptr && preview_->isVisible()) {
-                preview_->setPrinterGeometry(printerGeometry());
-            }
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Main::askPreviewThePrinter, Qt::QueuedConnection);
 }
 
-void Main::printerFellBack(const QString& gone)
+void Main::printer_FallBack(const QString& gone)
 {
     msgtext = printerGoneMessage(gone);
     showmsg();

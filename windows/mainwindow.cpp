@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window Main does: its modes and its handlers. How it looks is in
-// mainform.cpp; what it does to print, and the Sheet menu's windows, in
-// mainprint.cpp; the sheet in the tray on its buttons and menu, in
-// mainsheet.cpp.
+// What the window Main does: its wiring, its modes and its handlers. How it
+// looks is in mainform.cpp; what it does to print, and the Sheet menu's
+// windows, in mainprint.cpp; the sheet in the tray on its buttons and menu,
+// in mainsheet.cpp.
 
 #include "windows/mainwindow.h"
 
@@ -18,6 +18,7 @@
 #include "windows/disclaimer.h"
 #include "windows/formtexts.h"
 #include "windows/preview.h"
+#include "windows/printedlabels.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -52,7 +53,6 @@ void Main::connectHandlers()
     connect(cmdok, &QPushButton::clicked, this, &Main::cmdok_Click);
     connect(drive, &QComboBox::currentIndexChanged, this, &Main::drive_Change);
     connect(drivedir, &DirectoryList::opened, this, &Main::drivedir_Change);
-    connect(listfile, &FileList::unreadable, this, &Main::listfile_Unreadable);
     connect(cmdadd, &QPushButton::clicked, this, &Main::cmdadd_Click);
     connect(cmdremove, &QPushButton::clicked, this, &Main::cmdremove_Click);
     connect(cmdreset, &QPushButton::clicked, this, &Main::cmdreset_Click);
@@ -61,14 +61,16 @@ void Main::connectHandlers()
     connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
     connect(mnumarkused, &QAction::triggered, this, &Main::mnumarkused_Click);
     connect(mnumarkfree, &QAction::triggered, this, &Main::mnumarkfree_Click);
-    connect(&tray_, &SheetTray::changed, this, &Main::showSheet);
+    connect(&tray_, &SheetTray::changed, this, &Main::tray_Change);
     connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
     connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
     connect(mnulineup, &QAction::triggered, this, &Main::mnulineup_Click);
     connect(mnuchooseprinter, &QAction::triggered, this, &Main::mnuchooseprinter_Click);
     connect(mnuseveral, &QAction::triggered, this, &Main::mnuseveral_Click);
-    connect(&printer_, &QuilletPrinter::changed, this, &Main::printerChanged);
-    connect(&printer_, &QuilletPrinter::fellBack, this, &Main::printerFellBack);
+    connect(&printer_, &QuilletPrinter::changed, this, &Main::printer_Change);
+    connect(&printer_, &QuilletPrinter::fellBack, this, &Main::printer_FallBack);
+    connect(&flow_, &PrintFlow::sendingChanged, this, &Main::flow_Sending);
+    connect(&flow_, &PrintFlow::sent, this, &Main::flow_Sent);
     connect(mnuprinted, &QAction::triggered, this, &Main::mnuprinted_Click);
     // What the preview shows follows the job as it is typed and chosen.
     connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
@@ -271,7 +273,11 @@ void Main::showPicker(PickerStep step)
     // One reading, split between the two lists, by the directory's bytes,
     // so a name that is not UTF-8 shows the directory it names.
     drivedir->showDirectory(step.directory, QFile::encodeName(step.volume), step.contents.subdirectories);
-    listfile->showFiles(step.directory, std::move(step.contents.files), step.contents.error);
+    listfile->showFiles(step.directory, std::move(step.contents.files));
+    if (step.unreadable) {
+        msgtext = step.unreadable->text();
+        showmsg();
+    }
     if (listfile->count() > 0) {
         listfile->select(0);
     }
@@ -290,12 +296,6 @@ void Main::cmdadd_Click()
         return;
     }
     files->addEntry(entry);
-}
-
-void Main::listfile_Unreadable(const QString& path, const QString& reason)
-{
-    msgtext = QStringLiteral("The directory ") + path + QStringLiteral(" cannot be read: ") + reason;
-    showmsg();
 }
 
 void Main::cmdremove_Click() { files->removeSelected(); }
@@ -332,10 +332,7 @@ void Main::showEvent(QShowEvent* event)
 
 void Main::closeEvent(QCloseEvent* event)
 {
-    if (printing_) {
-        closing_ = true;
-        printer_.cancel();
-    }
+    flow_.cancel();
     QMainWindow::closeEvent(event);
 }
 

@@ -4,13 +4,13 @@
 // The window Main holds the label job in its controls: the disk name in ndisk,
 // the entries in files, the comments in txtcomm1, and the chosen label in
 // colpos and linepos. Every command is a handler of this window: it reads the
-// controls, calls the page, printing or platform code, and reports through
-// showmsg(). The platform (boxes, printer, volumes, first-start flag, sheet
-// store) comes in by reference, so the window runs in tests with fakes.
-// Quillet's printer is a QuilletPrinter: every print and every question of
-// where the page lands goes through it. The sheet in its tray is a
-// SheetTray: the window shows it on the position buttons and in the Preview,
-// and chooses the label it names.
+// controls, hands them to the session's objects, and words what they answer
+// through showmsg(). The platform (boxes, printer, volumes, first-start flag,
+// sheet store ...) comes in by reference, so the window runs in tests with
+// fakes. The session's objects do the work: QuilletPrinter (every print and
+// every question of where the page lands), SheetTray (the sheet shown on the
+// position buttons and in the Preview), Picker (the three lists), the
+// CatalogueKeeper, and PrintFlow (what a print does once asked for).
 //
 // Modes only change which controls are visible: compose mode and file-picking
 // mode share the comment area; disclaimer mode lies over either.
@@ -18,18 +18,17 @@
 #include "platform/platform.h"
 #include "printing/labelpage.h"
 #include "printing/printer.h"
+#include "session/cataloguekeeper.h"
 #include "session/picker.h"
+#include "session/printflow.h"
 #include "session/quilletprinter.h"
 #include "session/sheettray.h"
 #include "sheet/labels.h"
-#include "sheet/printergeometry.h"
 #include "views/positionbutton.h"
-#include "windows/printedlabels.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
-#include <functional>
 #include <vector>
 
 class QAction;
@@ -41,7 +40,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace quillet {
 
@@ -49,6 +47,7 @@ class DirectoryList;
 class EntryList;
 class FileList;
 class Preview;
+class PrintedLabels;
 class SeveralLabels;
 
 class Main final : public QMainWindow {
@@ -56,12 +55,6 @@ class Main final : public QMainWindow {
 public:
     explicit Main(const Platform& platform, QWidget* parent = nullptr);
     ~Main() override;
-
-    // Window modes.
-    void enterFilePickingMode();
-    void enterComposeMode();
-    void enterDisclaimerMode();
-    void leaveDisclaimerMode();
 
     // The label job as it stands in the controls.
     LabelJob labelJob() const;
@@ -76,7 +69,6 @@ public:
     void cmdok_Click();
     void drive_Change();
     void drivedir_Change(const QByteArray& directory);
-    void listfile_Unreadable(const QString& path, const QString& reason);
     void cmdadd_Click();
     void cmdremove_Click();
     void cmdreset_Click();
@@ -96,6 +88,12 @@ public:
     void cmdagre_Click();
     void Cmdnoagre_Click();
     void showdisc();
+    // The session's: the sheet in the tray, Quillet's printer, a print.
+    void tray_Change();
+    void printer_Change();
+    void printer_FallBack(const QString& gone);
+    void flow_Sending(bool sending);
+    void flow_Sent(const PrintOutcome& outcome, Printed what);
 
     // Controls keep the form's names; tests and accessibility clients find them by objectName.
     // clang-format off
@@ -163,7 +161,11 @@ private:
     void connectHandlers();
     void fixSize();
 
-    // The groups of controls the modes show and hide.
+    // The modes, and the groups of controls they show and hide.
+    void enterFilePickingMode();
+    void enterComposeMode();
+    void enterDisclaimerMode();
+    void leaveDisclaimerMode();
     std::vector<QWidget*> pickerControls() const;
     std::vector<QWidget*> commentControls() const;
     std::vector<QWidget*> disclaimerControls() const;
@@ -171,56 +173,38 @@ private:
 
     // Shows a step of the picker in its lists, and tells its notices.
     void showPicker(PickerStep step);
-
     // The Mark Label items: the one that applies to the chosen label.
     void showMarkItems();
     void setSheetMenuEnabled(bool enabled);
-
     // Selects the button of `label` and chooses it, as a click does.
     void chooseLabel(Label label);
     Label chosenLabel() const;
-    // The position buttons and the Preview show which labels are used.
-    void showSheet();
-    // The reminder of how to load the sheet, before anything is printed.
-    void showChecklist();
-    // Runs `print` with Print and Clear out of reach meanwhile, and tells
-    // what went wrong; true when the print server took the job.
-    bool send(const std::function<PrintOutcome()>& print, Printed what = Printed::Label);
-    // What Print and Several Labels do once Yes is answered: the used-label
-    // question, the refusal of a label with no name, `sendPage` given the
-    // job, and once the server has taken it, each of `labels` kept in the
-    // catalogue and counted as used; true then.
-    bool printOn(const QList<Label>& labels, const std::function<PrintOutcome(const LabelJob&)>& sendPage);
-    // The preview, while it shows, follows the job and the sheet.
+    // The checklist, then whether to print on `labels`; true on Yes.
+    bool confirmPrint(const QString& question);
+    // Words what a print came to; true when the job was taken.
+    bool tell(const PrintFlow::Result& result);
+    // The Preview, while it shows, follows the job and the sheet; asked
+    // where the printer puts the page again when `printer` says so.
     void updatePreview();
-    // The job and the sheet as they are now, to the Preview, shown or not.
     void givePreviewTheJob();
-    // Where Quillet's printer puts the page now, its own offset included;
-    // the window goes on while the print server answers.
-    PrinterGeometry printerGeometry();
-    // Quillet prints on another printer: its sheet shows, and the Preview
-    // asks again where the page lands.
-    void printerChanged();
-    // The printer chosen was found gone; the default is Quillet's again.
-    void printerFellBack(const QString& gone);
+    void askPreviewThePrinter();
 
     Platform platform_;
     // Declared after platform_, whose seams they keep.
-    QuilletPrinter printer_{platform_.printerChoice, platform_.printer, platform_.printerInfo};
+    QuilletPrinter printer_{platform_.printerChoice, platform_.printer, platform_.printerInfo,
+                            platform_.printerOffsets};
     SheetTray tray_{platform_.sheet, platform_.boxes};
-    Picker picker_{platform_.volumes};
-    Preview* preview_ = nullptr;                     // built when first opened
-    QPointer<SeveralLabels> several_;                // while Several Labels is open
+    Picker picker_{platform_.volumes, readDirectory};
+    CatalogueKeeper catalogue_{platform_.catalogue, platform_.boxes};
+    PrintFlow flow_{printer_, tray_, catalogue_};
+    // The other windows, each built when first opened.
+    Preview* preview_ = nullptr;
+    QPointer<SeveralLabels> several_; // while Several Labels is open
+    PrintedLabels* printedLabels_ = nullptr;
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
-    bool printing_ = false;
     bool askingForPreview_ = false; // the Preview's Print waits for the print server's answer
-    bool closing_ = false;
-    bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
-
-    // Every label printed, and the window that shows them, built when first opened.
-    CatalogueKeeper catalogue_{platform_.catalogue, platform_.boxes};
-    PrintedLabels* printedLabels_ = nullptr;
+    bool askForNewSheet_ = false;   // the sheet was full at start: asked once the window shows
 };
 
 } // namespace quillet

@@ -94,11 +94,6 @@ Preview::Preview(QWidget* parent)
     showScene(sheetScene(pages_, std::nullopt, scene_.used), PrinterLine::Update);
 }
 
-void Preview::setPage(const QStringList& page, Label label, const PageNotes& notes)
-{
-    setPages({{label, page, notes}});
-}
-
 void Preview::setPages(const QList<ChosenPage>& pages)
 {
     pages_ = pages;

@@ -31,11 +31,10 @@ public:
     // given it says it is waiting for the print server.
     explicit Preview(QWidget* parent);
 
-    // The label's page (labelPage's lines), the label it was made for, and
-    // what its job tells beyond the lines (pageNotes()).
-    void setPage(const QStringList& page, Label label, const PageNotes& notes = {});
-    // Several labels printed in one pass, each with its own page; the first
-    // is the one enlarged.
+    // The label's page (labelPage's lines) with the label it was made for
+    // and what its job tells beyond the lines (chosenPage()); for several
+    // labels printed in one pass, each with its own page, the first the one
+    // enlarged (chosenPages()).
     void setPages(const QList<ChosenPage>& pages);
     // Where the printer puts the page; an unknown geometry says why.
     void setPrinterGeometry(const PrinterGeometry& geometry);
@@ -48,7 +47,7 @@ public:
 signals:
     // The user pressed Print: print the label exactly as the main window's
     // Print does, on the printer the Preview shows. The main window asks
-    // the print server again first, and when the default printer (or where
+    // the print server again first, and when Quillet's printer (or where
     // it puts the page) changed meanwhile, gives it to setPrinterGeometry()
     // and prints nothing until Print is pressed again.
     void printRequested();

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Printed labels, as the window Main keeps and shows them:
-//   an accepted print -> CatalogueKeeper::printed() -> Catalogue::record(),
-//     which never makes the window wait; what went wrong is told once
+// Printed labels, as the window Main shows them (the session's
+// CatalogueKeeper keeps them, and tells what went wrong once):
 //   Labels > Printed Labels... -> the window PrintedLabels: the search box
 //     -> Catalogue::search() a page at a time -> the list, newest first
 //   Open -> Catalogue::open() -> openRequested(label): Main puts it in its
@@ -12,8 +11,8 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/platform.h"
+#include "session/cataloguekeeper.h"
 
-#include <QObject>
 #include <QWidget>
 #include <optional>
 
@@ -23,31 +22,6 @@ class QPushButton;
 class QTableView;
 
 namespace quillet {
-
-// Keeps each label the print server accepted in the catalogue, and tells a
-// fault of the catalogue once: the same fault is not told again until the
-// catalogue has worked in between.
-class CatalogueKeeper final : public QObject {
-    Q_OBJECT
-public:
-    CatalogueKeeper(Catalogue& catalogue, MessageBoxes& boxes);
-
-    // `job` was accepted by `printer` for `label` of the sheet, just now.
-    void printed(const LabelJob& job, const QString& printer, Label label);
-    // Tells what became of a `use`, unless it went well or was told last.
-    void tell(const CatalogueStatus& status, CatalogueUse use);
-
-    Catalogue& catalogue() { return catalogue_; }
-
-signals:
-    // A label was kept: a list of them looks again.
-    void recorded();
-
-private:
-    Catalogue& catalogue_;
-    MessageBoxes& boxes_;
-    std::optional<CatalogueStatus::Kind> told_;
-};
 
 class EntryList;
 class FoundList;

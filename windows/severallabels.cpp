@@ -10,7 +10,6 @@
 #include <QSpinBox>
 #include <QStringList>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace quillet {
 
@@ -23,18 +22,6 @@ QString boxName(Label label, const SheetState& sheet)
 
 } // namespace
 
-QList<Label> labelsFor(const SheetState& sheet, Label chosen, int copies)
-{
-    QList<Label> labels;
-    std::optional<Label> next = sheet.isUsed(chosen) ? sheet.nextFreeAfter(chosen) : chosen;
-    while (next && labels.size() < copies && !labels.contains(*next)) {
-        labels += *next;
-        next = sheet.nextFreeAfter(*next);
-    }
-    std::sort(labels.begin(), labels.end(), [](Label a, Label b) { return a.index() < b.index(); });
-    return labels;
-}
-
 QString severalQuestion(const QList<Label>& labels)
 {
     QStringList names;
@@ -45,15 +32,6 @@ QString severalQuestion(const QList<Label>& labels)
         labels.size() == 1 ? QStringLiteral("1 label") : QStringLiteral("%1 labels").arg(labels.size());
     return QStringLiteral("You are about to print on ") + count + QStringLiteral(": ")
            + names.join(QStringLiteral(", "));
-}
-
-QList<LabelPlace> placesOf(const QList<Label>& labels)
-{
-    QList<LabelPlace> places;
-    for (const Label label : labels) {
-        places += LabelPlace{label.pageColumn(), label.pageLine()};
-    }
-    return places;
 }
 
 SeveralLabels::SeveralLabels(const SheetState& sheet, Label chosen, QWidget* parent)
@@ -132,7 +110,7 @@ void SeveralLabels::checkCopies()
 {
     // Block, check, show: the boxes are set with their signals blocked, and
     // what is checked is told once.
-    const QList<Label> wanted = labelsFor(sheet_, chosen_, copies_->value());
+    const QList<Label> wanted = sheet_.freeLabelsFrom(chosen_, copies_->value());
     for (const Label label : Label::all()) {
         QCheckBox* box = boxes_.at(static_cast<std::size_t>(label.index()));
         const QSignalBlocker block(box);

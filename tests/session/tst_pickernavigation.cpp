@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picker's navigation without a window: which volume and directory each
 // step shows, what it tells, and that each directory shown is read exactly
-// once, over fake volumes and fake directories.
+// once, over fake volumes and fake directories; why a real directory could
+// not be read.
 
 #include "session/picker.h"
 #include "tests/support/fakes.h"
+#include "tests/support/pickerdirectory.h"
 #include "tests/support/warnings.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -54,6 +58,7 @@ private slots:
     void clearShowsTheRootReadOnceEachTime();
     void addIsRefused_data();
     void addIsRefused();
+    void unreadableDirectoryIsToldWhy();
 };
 
 void PickerNavigationTest::firstShowingStartsWhereTheProgramStarted_data()
@@ -342,6 +347,48 @@ void PickerNavigationTest::addIsRefused()
     const std::optional<PickerNotice> refused = refusalToAdd(entry, job);
 
     QCOMPARE(refused ? refused->text() : QString(), refusal);
+}
+
+void PickerNavigationTest::unreadableDirectoryIsToldWhy()
+{
+    PickerDirectory fixture;
+    QVERIFY(fixture.make());
+    FakeVolumes volumes;
+    Picker picker(volumes, readDirectory);
+    QCOMPARE(picker.enter(fixture.path()).unreadable, std::nullopt);
+
+    const QString missing = fixture.path() + QStringLiteral("/missing");
+    const PickerStep gone = picker.openDirectory(QFile::encodeName(missing));
+    QVERIFY(gone.directoryShown && gone.contents.files.isEmpty());
+    QCOMPARE(gone.notices, QList<PickerNotice>{});
+    QVERIFY(gone.unreadable);
+    QCOMPARE(gone.unreadable->text(), QStringLiteral("The directory ") + missing + QStringLiteral(" cannot be read: ")
+                                          + qt_error_string(ENOENT));
+
+    // No volume could be read, so no directory at all: nothing to say of one.
+    volumes.readiness.insert(QStringLiteral("/"), Readiness::Unreadable);
+    QCOMPARE(picker.chooseVolume(QStringLiteral("/")).unreadable, std::nullopt);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+    QVERIFY(makeDirectory(root.path(), "locked"));
+    const QString locked = root.path() + QStringLiteral("/locked");
+    QVERIFY(makeFile(locked, "inside.txt"));
+    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0) == 0);
+    const int failures = runUnprivileged([&] {
+        const PickerStep step = picker.openDirectory(QFile::encodeName(locked));
+        const bool told =
+            step.unreadable
+            && step.unreadable->text()
+                   == QStringLiteral("The directory ") + locked + QStringLiteral(" cannot be read: Permission denied");
+        return (step.contents.files.isEmpty() ? 0 : 1) + (told ? 0 : 2);
+    });
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    if (failures < 0) {
+        QSKIP("Running as root and cannot switch to an unprivileged user");
+    }
+    QCOMPARE(failures, 0);
 }
 
 QTEST_MAIN(PickerNavigationTest)

@@ -221,7 +221,7 @@ void TestDirectoryList::rowsAreAboutAsTallAsTheFileLists()
     const QByteArray b = QFile::encodeName(tree.b);
     DirectoryContents contents = readDirectory(b);
     directories.showDirectory(b, QFile::encodeName(tree.volume), contents.subdirectories);
-    files.showFiles(b, std::move(contents.files), contents.error);
+    files.showFiles(b, std::move(contents.files));
 
     QCOMPARE(directories.iconSize(), QSize(16, 16));
     QVERIFY(!directories.item(0)->icon().isNull());

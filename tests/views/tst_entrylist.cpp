@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/listrows.h"
 #include "tests/support/warnings.h"
 #include "views/entrylist.h"
 
@@ -23,8 +24,8 @@ void TestEntryList::keepsEntriesInReadingOrder()
                                  QStringLiteral("\u00e9t\u00e9"), QStringLiteral("A")}) {
         list.addEntry(entry);
     }
-    QCOMPARE(list.entries(), (QStringList{"A", "b", QStringLiteral("\u00e9t\u00e9"), QStringLiteral("report"),
-                                          QStringLiteral("REPORT")}));
+    QCOMPARE(rowsOf(&list), (QStringList{"A", "b", QStringLiteral("\u00e9t\u00e9"), QStringLiteral("report"),
+                                         QStringLiteral("REPORT")}));
 }
 
 void TestEntryList::removeLeavesNothingSelected()
@@ -41,7 +42,7 @@ void TestEntryList::removeLeavesNothingSelected()
 
     list.setCurrentRow(0);
     QVERIFY(list.removeSelected());
-    QCOMPARE(list.entries(), (QStringList{"three", "two"}));
+    QCOMPARE(rowsOf(&list), (QStringList{"three", "two"}));
     QVERIFY(list.selectedItems().isEmpty());
     // So a second press removes nothing.
     QVERIFY(!list.removeSelected());
@@ -51,7 +52,7 @@ void TestEntryList::removeLeavesNothingSelected()
     list.setCurrentRow(1);
     QVERIFY(list.removeSelected());
     QVERIFY(list.selectedItems().isEmpty());
-    QCOMPARE(list.entries(), QStringList{"three"});
+    QCOMPARE(rowsOf(&list), QStringList{"three"});
 }
 
 QTEST_MAIN(TestEntryList)

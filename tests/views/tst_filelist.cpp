@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/directory.h"
+#include "tests/support/listrows.h"
 #include "tests/support/pickerdirectory.h"
 #include "tests/support/warnings.h"
-#include "views/entrylist.h"
+#include "text/readingorder.h"
 #include "views/filelist.h"
 
 #include <QSignalSpy>
@@ -20,7 +21,7 @@ void show(FileList& list, const QString& directory)
 {
     const QByteArray bytes = QFile::encodeName(directory);
     DirectoryContents contents = readDirectory(bytes);
-    list.showFiles(bytes, std::move(contents.files), contents.error);
+    list.showFiles(bytes, std::move(contents.files));
 }
 
 } // namespace
@@ -34,7 +35,6 @@ private slots:
     void selectsByIndexAndByClick();
     void newPathDropsTheSelection();
     void emptyOrUnreadablePathShowsNothing();
-    void directoryWithoutPermissionSaysWhy();
     void sortsAsTheEntryListDoes();
 };
 
@@ -47,7 +47,7 @@ void TestFileList::showsTheFilesOfItsPathWithoutSelection()
     show(list, fixture.path());
 
     QCOMPARE(list.path(), fixture.path());
-    QCOMPARE(list.fileNames(), PickerDirectory::filesInReadingOrder());
+    QCOMPARE(rowsOf(&list), PickerDirectory::filesInReadingOrder());
     QCOMPARE(list.count(), PickerDirectory::files().size());
     QCOMPARE(list.selectedIndex(), -1);
     QCOMPARE(list.selectedFileName(), QString());
@@ -89,14 +89,14 @@ void TestFileList::newPathDropsTheSelection()
     list.select(3);
 
     show(list, fixture.path() + QStringLiteral("/sub-\u00e9"));
-    QCOMPARE(list.fileNames(), QStringList{QStringLiteral("inner.txt")});
+    QCOMPARE(rowsOf(&list), QStringList{QStringLiteral("inner.txt")});
     QCOMPARE(list.selectedIndex(), -1);
 
     // The same path again shows the directory as read afresh.
     QVERIFY(makeFile(list.path(), "added.txt"));
     list.select(0);
     show(list, list.path());
-    QCOMPARE(list.fileNames(), (QStringList{QStringLiteral("added.txt"), QStringLiteral("inner.txt")}));
+    QCOMPARE(rowsOf(&list), (QStringList{QStringLiteral("added.txt"), QStringLiteral("inner.txt")}));
     QCOMPARE(list.selectedIndex(), -1);
 }
 
@@ -107,47 +107,17 @@ void TestFileList::emptyOrUnreadablePathShowsNothing()
     FileList list(nullptr);
     show(list, fixture.path());
     list.select(0);
-    QSignalSpy unreadable(&list, &FileList::unreadable);
 
     show(list, fixture.path() + QStringLiteral("/missing"));
     QCOMPARE(list.count(), 0);
     QCOMPARE(list.selectedFileName(), QString());
-    QCOMPARE(unreadable.count(), 1);
-    QCOMPARE(unreadable.at(0).at(0).toString(), fixture.path() + QStringLiteral("/missing"));
-    QCOMPARE(unreadable.at(0).at(1).toString(), qt_error_string(ENOENT));
 
     show(list, fixture.path());
-    list.showFiles({}, {}, 0);       // no volume could be read: no directory at all
-    QCOMPARE(unreadable.count(), 1); // neither a readable directory nor no directory at all is a fault
+    list.showFiles({}, {}); // no volume could be read: no directory at all
     QCOMPARE(list.path(), QString());
     QCOMPARE(list.count(), 0);
     list.select(0); // nothing there to select
     QCOMPARE(list.selectedIndex(), -1);
-}
-
-void TestFileList::directoryWithoutPermissionSaysWhy()
-{
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
-    QVERIFY(makeDirectory(root.path(), "locked"));
-    const QString locked = root.path() + QStringLiteral("/locked");
-    QVERIFY(makeFile(locked, "inside.txt"));
-    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0) == 0);
-
-    const int failures = runUnprivileged([&] {
-        FileList list(nullptr);
-        QSignalSpy unreadable(&list, &FileList::unreadable);
-        show(list, locked);
-        const bool told = unreadable.count() == 1 && unreadable.at(0).at(0).toString() == locked
-                          && unreadable.at(0).at(1).toString() == QStringLiteral("Permission denied");
-        return (list.count() == 0 ? 0 : 1) + (told ? 0 : 2);
-    });
-    ::chmod(QFile::encodeName(locked).constData(), 0755);
-    if (failures < 0) {
-        QSKIP("Running as root and cannot switch to an unprivileged user");
-    }
-    QCOMPARE(failures, 0);
 }
 
 // The file list and the entry list agree on the order, for few names (sorted
@@ -196,13 +166,13 @@ void TestFileList::sortsAsTheEntryListDoes()
             expected += QFile::decodeName(name);
         }
     }
-    const EntryList entries(nullptr);
+    const ReadingOrder entries;
     std::sort(expected.begin(), expected.end(),
               [&](const QString& a, const QString& b) { return entries.lessThan(a, b); });
 
     FileList list(nullptr);
     show(list, root.path());
-    QCOMPARE(list.fileNames(), expected);
+    QCOMPARE(rowsOf(&list), expected);
 
     // Mostly ASCII with a few others, which are mended into place.
     RawTemporaryDir mostlyAscii;
@@ -220,7 +190,7 @@ void TestFileList::sortsAsTheEntryListDoes()
     }
     std::sort(mended.begin(), mended.end(), [&](const QString& a, const QString& b) { return entries.lessThan(a, b); });
     show(list, mostlyAscii.path());
-    QCOMPARE(list.fileNames(), mended);
+    QCOMPARE(rowsOf(&list), mended);
 
     RawTemporaryDir few;
     QVERIFY(few.directory.isValid());
@@ -228,7 +198,7 @@ void TestFileList::sortsAsTheEntryListDoes()
         QVERIFY(makeFile(few.path(), name));
     }
     show(list, few.path());
-    QCOMPARE(list.fileNames(), (QStringList{"a", "A", "b", QStringLiteral("\u00e9")}));
+    QCOMPARE(rowsOf(&list), (QStringList{"a", "A", "b", QStringLiteral("\u00e9")}));
 }
 
 QTEST_MAIN(TestFileList)

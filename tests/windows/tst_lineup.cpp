@@ -8,6 +8,7 @@
 // anything is written, Reset removes both, and a printer that cannot be
 // lined up offers nothing to save.
 
+#include "session/quilletprinter.h"
 #include "tests/support/fakes.h"
 #include "tests/support/warnings.h"
 #include "views/measuredlabel.h"
@@ -33,17 +34,20 @@ const QString printer = QStringLiteral("Labels-PDF");
 const Label topLeft = *Label::fromIndex(0);
 
 // The window over a fake printer (the private PDF queue's Letter, 18 pt left,
-// 36 pt top unless told otherwise), shown and answered.
+// 36 pt top unless told otherwise) as Quillet's printer, shown and answered.
 struct LineUpFixture {
     FakePrinterInfo info;
     FakePrinterOffsets offsets;
     FakeBoxes boxes;
+    FakePrinterChoice choice;
+    FakePrinter printer;
+    QuilletPrinter quillets{choice, printer, info, offsets};
     std::unique_ptr<LineUp> window;
     std::unique_ptr<QSignalSpy> changed;
 
     LineUp& open()
     {
-        window = std::make_unique<LineUp>(info, offsets, boxes, nullptr);
+        window = std::make_unique<LineUp>(quillets, offsets, boxes, nullptr);
         changed = std::make_unique<QSignalSpy>(window.get(), &LineUp::offsetsChanged);
         window->show();
         // A window that never asks fails the test through its stray warning.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/listrows.h"
 #include "tests/support/pickerdirectory.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
@@ -29,7 +30,7 @@ void touch(const QString& path)
 // Selects `name` in the file list and presses "&Add".
 void add(Main& window, const QString& name)
 {
-    const auto index = static_cast<int>(window.listfile->fileNames().indexOf(name));
+    const auto index = static_cast<int>(rowsOf(window.listfile).indexOf(name));
     QVERIFY2(index >= 0, qPrintable(name));
     window.listfile->select(index);
     window.cmdadd->click();
@@ -81,7 +82,7 @@ void PickerTest::listsShowTheCurrentDirectoryWhenFirstShown()
     window.cmdselfile->click();
     QCOMPARE(window.drive->currentText(), QStringLiteral("/"));
     QCOMPARE(window.drivedir->path(), QDir::cleanPath(fixture.directory.path()));
-    QCOMPARE(window.listfile->fileNames(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    QCOMPARE(rowsOf(window.listfile), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     QCOMPARE(window.listfile->selectedIndex(), 0);
     // The lists show where the program started; nothing was probed or reported.
     QVERIFY(fixture.volumes.probed.isEmpty());
@@ -125,7 +126,7 @@ void PickerTest::entryIsTheNameWithoutItsExtension()
     Main& window = fixture.open();
     window.cmdselfile->click();
     add(window, file);
-    QCOMPARE(window.files->entries(), QStringList{entry});
+    QCOMPARE(rowsOf(window.files), QStringList{entry});
     QVERIFY(fixture.boxes.shown.isEmpty());
 }
 
@@ -148,12 +149,12 @@ void PickerTest::duplicatesAreExactAndCaseSensitive()
         QCOMPARE(box.text, QStringLiteral("The item already existe"));
         QCOMPARE(box.title, QStringLiteral("System Message"));
     }
-    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("REPORT")});
+    QCOMPARE(rowsOf(window.files), QStringList{QStringLiteral("REPORT")});
 
     open(window, QStringLiteral("other"));
     add(window, QStringLiteral("report.doc"));
     QCOMPARE(window.files->count(), 2);
-    QVERIFY(window.files->contains(QStringLiteral("report")));
+    QVERIFY(rowsOf(window.files).contains(QStringLiteral("report")));
 }
 
 void PickerTest::entriesSortAsAReaderExpects()
@@ -168,7 +169,7 @@ void PickerTest::entriesSortAsAReaderExpects()
     for (const QString& name : names) {
         add(window, name);
     }
-    const QStringList entries = window.files->entries();
+    const QStringList entries = rowsOf(window.files);
     QCOMPARE(entries.size(), 6);
     QCOMPARE(entries.first(), QStringLiteral("apple"));
     QCOMPARE(entries.last(), QStringLiteral("Zoë"));
@@ -237,10 +238,10 @@ void PickerTest::removeTakesTheSelectedEntry()
 
     window.files->item(1)->setSelected(true);
     window.cmdremove->click();
-    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("one")});
+    QCOMPARE(rowsOf(window.files), QStringList{QStringLiteral("one")});
     // Nothing is left selected: a second press removes nothing more.
     window.cmdremove->click();
-    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("one")});
+    QCOMPARE(rowsOf(window.files), QStringList{QStringLiteral("one")});
 }
 
 void PickerTest::drivesFollowTheMountTable()
@@ -323,7 +324,7 @@ void PickerTest::directoryWhoseNameIsNotUtf8OpensByItsBytes()
     // The bytes, not the shown path, reach both lists.
     open(window, QFile::decodeName("\xff\xfe"));
     QCOMPARE(window.drivedir->encodedPath(), QFile::encodeName(QDir::cleanPath(path)) + "/\xff\xfe");
-    QCOMPARE(window.listfile->fileNames(), QStringList{QStringLiteral("inside.txt")});
+    QCOMPARE(rowsOf(window.listfile), QStringList{QStringLiteral("inside.txt")});
     QCOMPARE(window.listfile->selectedIndex(), 0);
     QVERIFY(fixture.boxes.shown.isEmpty());
 }
@@ -346,7 +347,7 @@ void PickerTest::modesToggleWithoutTouchingTheJob()
         QVERIFY(!window.listfile->isVisible());
         QVERIFY(window.txtcomm1.at(2)->isVisible());
     }
-    QCOMPARE(window.files->entries(), QStringList{QStringLiteral("one")});
+    QCOMPARE(rowsOf(window.files), QStringList{QStringLiteral("one")});
     QCOMPARE(window.txtcomm1.at(2)->text(), QStringLiteral("kept"));
 }
 

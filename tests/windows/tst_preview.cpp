@@ -156,7 +156,7 @@ private slots:
 void PreviewTest::aScreenReaderHearsEveryLineInFull()
 {
     Preview preview(nullptr);
-    preview.setPage(fullPage(8), button(8));
+    preview.setPages({{button(8), fullPage(8), {}}});
     preview.setPrinterGeometry(pdfPrinter(18, 18));
     const auto read = [](QWidget* widget, QAccessible::Text what) {
         return QAccessible::queryAccessibleInterface(widget)->text(what);
@@ -206,7 +206,7 @@ void PreviewTest::readOutsShowTheScenesWords()
     };
 
     // Waiting for the print server until told where the printer puts the page.
-    preview.setPage(fullPage(0), button(0));
+    preview.setPages({{button(0), fullPage(0), {}}});
     QCOMPARE(shown(), ofTheScene());
     QVERIFY(!preview.scene().printer.has_value());
     QVERIFY(preview.scene().layout.characters.isEmpty());
@@ -240,7 +240,7 @@ void PreviewTest::chosenAndUsedLabelsAsDrawn()
     Preview preview(nullptr);
     preview.resize(preview.sizeHint());
     const int chosen = 5; // bottom centre
-    preview.setPage(fullPage(chosen), button(chosen));
+    preview.setPages({{button(chosen), fullPage(chosen), {}}});
     preview.setPrinterGeometry(pdfPrinter(18, 18));
     // Top left, middle left and the chosen one itself.
     preview.setUsed(usedButtons({0, 1, 5}));
@@ -279,7 +279,7 @@ void PreviewTest::charactersOffTheLabelAreRed()
 {
     Preview preview(nullptr);
     preview.resize(preview.sizeHint());
-    preview.setPage(fullPage(8), button(8));
+    preview.setPages({{button(8), fullPage(8), {}}});
     preview.setPrinterGeometry(pdfPrinter(18, 18));
     for (const QString& name : {QStringLiteral("Sheet"), QStringLiteral("Label")}) {
         QVERIFY2(!hasRed(view(preview, name)->grab().toImage()), qPrintable(name));
@@ -306,7 +306,7 @@ void PreviewTest::charactersThatDoNotPrintAreGrey()
     Preview preview(nullptr);
     preview.resize(preview.sizeHint());
     const LabelJob job = fullJob(0);
-    preview.setPage(labelPage(job), button(0), pageNotes(job));
+    preview.setPages({{button(0), labelPage(job), pageNotes(job)}});
     preview.setPrinterGeometry(pdfPrinter(18, 18));
     SheetView* label = view(preview, QStringLiteral("Label"));
     QImage image = label->grab().toImage();
@@ -347,9 +347,9 @@ void PreviewTest::followsThePageAndThePrinter()
     Preview preview(nullptr);
     const auto fit = [&preview] { return line(preview, QStringLiteral("Fit"))->text(); };
     preview.setPrinterGeometry(pdfPrinter(18, 18));
-    preview.setPage(fullPage(0), button(0));
+    preview.setPages({{button(0), fullPage(0), {}}});
     QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
-    preview.setPage(fullPage(2), button(2));
+    preview.setPages({{button(2), fullPage(2), {}}});
     QCOMPARE(preview.scene().chosen.index(), 6);
     QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
     preview.setPrinterGeometry(pdfPrinter(18, 36));
@@ -357,7 +357,7 @@ void PreviewTest::followsThePageAndThePrinter()
     preview.setPrinterGeometry(pdfPrinter(18, 18));
     QVERIFY2(fit().startsWith(QStringLiteral("Fits: ")), qPrintable(fit()));
     // A page made for another label is judged against the label chosen.
-    preview.setPage(fullPage(0), button(2));
+    preview.setPages({{button(2), fullPage(0), {}}});
     QVERIFY2(fit().startsWith(QStringLiteral("Does not fit: ")), qPrintable(fit()));
 }
 
@@ -368,7 +368,7 @@ void PreviewTest::printAsksOnceCloseAndEscapeClose()
     QCOMPARE(preview->objectName(), QStringLiteral("Preview"));
     QCOMPARE(preview->windowTitle(), QStringLiteral("Preview"));
     QVERIFY(preview->isWindow());
-    preview->setPage(fullPage(0), button(0));
+    preview->setPages({{button(0), fullPage(0), {}}});
     preview->setPrinterGeometry(pdfPrinter(18, 18));
     QSignalSpy print(preview, &Preview::printRequested);
     // A tool window is raised as it is shown, which the offscreen platform
@@ -423,7 +423,7 @@ void PreviewTest::screenshots()
     for (const Shot& shot : shots) {
         Preview preview(nullptr);
         const LabelJob job = fullJob(shot.position);
-        preview.setPage(labelPage(job), button(shot.position), pageNotes(job));
+        preview.setPages({{button(shot.position), labelPage(job), pageNotes(job)}});
         preview.setPrinterGeometry(shot.geometry);
         preview.setUsed(usedButtons({0, 1, 3}));
         preview.resize(preview.sizeHint());

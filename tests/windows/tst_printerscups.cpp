@@ -251,7 +251,11 @@ void PrintersCupsTest::threeCopiesOfAFullLabelInOnePass()
     several->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(3);
     const QList<Label> chosen = several->labels();
     QCOMPARE(chosen.size(), 3);
-    const QStringList page = mergedPage(window->labelJob(), placesOf(chosen));
+    QList<LabelPlace> places;
+    for (const Label label : chosen) {
+        places += label.pagePlace();
+    }
+    const QStringList page = mergedPage(window->labelJob(), places);
 
     const int before = newestJob(cups.allJobs());
     several->findChild<QPushButton*>(QStringLiteral("printButton"))->click();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The label on several labels in one pass, over fakes: which labels Copies
-// checks, what is asked, the one job of one page, and the labels counted as
-// used only once the job was taken.
+// The label on several labels in one pass, over fakes: what is asked, the one job of one page, and the labels counted
+// as used only once the job was taken.
 
 #include "printing/labelpage.h"
 #include "tests/support/warnings.h"
@@ -47,45 +46,16 @@ void clickPrint(SeveralLabels& several) { several.findChild<QPushButton*>(QStrin
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<quillet::Label>)
-
 class SeveralLabelsTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { failOnStrayWarnings(); }
-    void copiesCheckTheFreeLabelsFromTheChosenOn_data();
-    void copiesCheckTheFreeLabelsFromTheChosenOn();
     void questionNamesEveryLabel();
     void printsOneJobOfOnePageAndUsesThemAll();
     void usedAmongThemIsAskedOnce();
     void nothingIsUsedUnlessTheJobWasTaken();
     void previewDrawsEveryCheckedLabel();
 };
-
-void SeveralLabelsTest::copiesCheckTheFreeLabelsFromTheChosenOn_data()
-{
-    QTest::addColumn<QString>("sheet");
-    QTest::addColumn<int>("chosen");
-    QTest::addColumn<int>("copies");
-    QTest::addColumn<QList<Label>>("expected");
-    QTest::newRow("new sheet: the chosen one and the two after it") << QString() << 0 << 3 << labels({0, 1, 2});
-    QTest::newRow("used ones are passed over") << QStringLiteral("010100000") << 0 << 3 << labels({0, 2, 4});
-    QTest::newRow("a used chosen one: the free ones after it")
-        << QStringLiteral("100000000") << 0 << 2 << labels({1, 2});
-    QTest::newRow("round from the bottom right, told in reading order") << QString() << 7 << 4 << labels({0, 1, 7, 8});
-    QTest::newRow("fewer free than asked: as many as there are")
-        << QStringLiteral("111111100") << 3 << 9 << labels({7, 8});
-    QTest::newRow("a full sheet: none") << QStringLiteral("111111111") << 4 << 3 << QList<Label>{};
-}
-
-void SeveralLabelsTest::copiesCheckTheFreeLabelsFromTheChosenOn()
-{
-    QFETCH(QString, sheet);
-    QFETCH(int, chosen);
-    QFETCH(int, copies);
-    QFETCH(QList<Label>, expected);
-    QCOMPARE(labelsFor(SheetState::fromText(sheet), *Label::fromIndex(chosen), copies), expected);
-}
 
 void SeveralLabelsTest::questionNamesEveryLabel()
 {

@@ -226,23 +226,23 @@ void WindowTest::modesShowAndHideExactlyTheirControls()
     Main& window = fixture.open();
     const QStringList compose = composeControls();
 
-    window.enterFilePickingMode();
+    window.cmdselfile_Click();
     const QStringList picking = plus(minus(compose, commentControls()), pickerControls());
     QCOMPARE(visibleNames(window), picking);
 
-    window.enterDisclaimerMode();
+    window.showdisc();
     const QStringList disclaimerControls{QStringLiteral("txtdisc"), QStringLiteral("cmdagre"),
                                          QStringLiteral("Cmdnoagre")};
     QCOMPARE(visibleNames(window), plus(minus(picking, disclaimerCovered()), disclaimerControls));
 
-    window.leaveDisclaimerMode();
+    window.cmdagre_Click();
     QCOMPARE(visibleNames(window), picking);
 
-    window.enterComposeMode();
+    window.cmdok_Click();
     QCOMPARE(visibleNames(window), compose);
 
     // The modes are idempotent: entering one twice changes nothing more.
-    window.enterComposeMode();
+    window.cmdok_Click();
     QCOMPARE(visibleNames(window), compose);
 }
 
