@@ -15,6 +15,7 @@
 #include "views/entrylist.h"
 #include "views/filelist.h"
 #include "views/formcontrols.h"
+#include "views/pickerlists.h"
 #include "windows/disclaimer.h"
 #include "windows/formtexts.h"
 #include "windows/preview.h"
@@ -114,10 +115,9 @@ Main::~Main()
     preview_ = nullptr;
 }
 
-// Modes
-
-// Each mode shows one group of controls and hides another; controls of
-// neither group keep their state.
+// Modes: each shows one group of controls and hides another; controls of
+// neither group keep their state. File picking and composing share the
+// comment area (Select Files, Ok); the disclaimer lies over either.
 
 std::vector<QWidget*> Main::pickerControls() const
 {
@@ -140,46 +140,6 @@ std::vector<QWidget*> Main::sheetControls() const
     controls.insert(controls.end(), Line.begin(), Line.end());
     controls.insert(controls.end(), Optlabel.begin(), Optlabel.end());
     return controls;
-}
-
-void Main::enterFilePickingMode()
-{
-    showPicker(picker_.enter(platform_.currentDirectory));
-    // While the picker shows, the drive list follows the mount table.
-    platform_.volumes.watch([this] { showPicker(picker_.volumesChanged()); });
-    setShown(pickerControls(), true);
-    setShown(commentControls(), false);
-}
-
-void Main::enterComposeMode()
-{
-    platform_.volumes.watch({});
-    setShown(commentControls(), true);
-    setShown(pickerControls(), false);
-}
-
-void Main::enterDisclaimerMode()
-{
-    setShown(disclaimerControls(), true);
-    setShown(sheetControls(), false);
-    // What lies under the disclaimer cannot be reached by Tab or a mnemonic
-    // while it shows; it comes back as it was.
-    underDisclaimer_ = disableAllBut(centralWidget(), disclaimerControls());
-    mnuabout->setEnabled(false);
-    // Nothing is printed or written before I Agree: the Sheet menu and every
-    // item under it are out of reach, by mouse, mnemonic or shortcut.
-    setSheetMenuEnabled(false);
-    txtdisc->raise();
-    txtdisc->setFocus();
-}
-
-void Main::leaveDisclaimerMode()
-{
-    enableAgain(underDisclaimer_);
-    mnuabout->setEnabled(true);
-    setSheetMenuEnabled(true);
-    setShown(sheetControls(), true);
-    setShown(disclaimerControls(), false);
 }
 
 LabelJob Main::labelJob() const
@@ -240,9 +200,21 @@ void Main::mnuprinted_Click()
 
 // File picking
 
-void Main::cmdselfile_Click() { enterFilePickingMode(); }
+void Main::cmdselfile_Click()
+{
+    showPicker(picker_.enter(platform_.currentDirectory));
+    // While the picker shows, the drive list follows the mount table.
+    platform_.volumes.watch([this] { showPicker(picker_.volumesChanged()); });
+    setShown(pickerControls(), true);
+    setShown(commentControls(), false);
+}
 
-void Main::cmdok_Click() { enterComposeMode(); }
+void Main::cmdok_Click()
+{
+    platform_.volumes.watch({});
+    setShown(commentControls(), true);
+    setShown(pickerControls(), false);
+}
 
 void Main::drive_Change() { showPicker(picker_.chooseVolume(drive->currentText())); }
 
@@ -250,37 +222,10 @@ void Main::drivedir_Change(const QByteArray& directory) { showPicker(picker_.ope
 
 void Main::showPicker(PickerStep step)
 {
-    // Block, select, show: the drive list is written with its signal
-    // blocked, so drive_Change does not run again; the directory list
-    // signals only what the user opens. What there is to tell comes once the
-    // drive list has what is mounted, before a fall-back shows.
-    if (step.volumes) {
-        const QSignalBlocker block(drive);
-        drive->clear();
-        drive->addItems(*step.volumes);
-    }
-    for (const PickerNotice& notice : std::as_const(step.notices)) {
+    showPickerStep(std::move(step), drive, drivedir, listfile, [this](const PickerNotice& notice) {
         msgtext = notice.text();
         showmsg();
-    }
-    {
-        const QSignalBlocker block(drive);
-        drive->setCurrentIndex(drive->findText(step.volume));
-    }
-    if (!step.directoryShown) {
-        return;
-    }
-    // One reading, split between the two lists, by the directory's bytes,
-    // so a name that is not UTF-8 shows the directory it names.
-    drivedir->showDirectory(step.directory, QFile::encodeName(step.volume), step.contents.subdirectories);
-    listfile->showFiles(step.directory, std::move(step.contents.files));
-    if (step.unreadable) {
-        msgtext = step.unreadable->text();
-        showmsg();
-    }
-    if (listfile->count() > 0) {
-        listfile->select(0);
-    }
+    });
 }
 
 void Main::cmdadd_Click()
@@ -315,7 +260,7 @@ void Main::cmdreset_Click()
     for (QLineEdit* comment : txtcomm1) {
         comment->clear();
     }
-    enterComposeMode();
+    cmdok_Click();
     // The sheet keeps its used labels: the first free one is chosen.
     chooseLabel(tray_.firstFree());
 }
@@ -358,14 +303,28 @@ void Main::showdisc()
     // no other control uses costs a font engine and a layout at start-up.
     txtdisc->setFont(formFont(9.6));
     txtdisc->setPlainText(disclaimerBoxText(readDisclaimer(platform_.currentDirectory + QStringLiteral("/disc.txt"))));
-    enterDisclaimerMode();
+    setShown(disclaimerControls(), true);
+    setShown(sheetControls(), false);
+    // What lies under the disclaimer cannot be reached by Tab or a mnemonic
+    // while it shows; it comes back as it was.
+    underDisclaimer_ = disableAllBut(centralWidget(), disclaimerControls());
+    mnuabout->setEnabled(false);
+    // Nothing is printed or written before I Agree: the Sheet menu and every
+    // item under it are out of reach, by mouse, mnemonic or shortcut.
+    setSheetMenuEnabled(false);
+    txtdisc->raise();
+    txtdisc->setFocus();
 }
 
 void Main::cmdagre_Click()
 {
     // Agreement is recorded only when it is given.
     platform_.firstStart.set(true);
-    leaveDisclaimerMode();
+    enableAgain(underDisclaimer_);
+    mnuabout->setEnabled(true);
+    setSheetMenuEnabled(true);
+    setShown(sheetControls(), true);
+    setShown(disclaimerControls(), false);
     if (askForNewSheet_) {
         askForNewSheet_ = false;
         mnunewsheet_Click();

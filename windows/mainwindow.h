@@ -161,11 +161,7 @@ private:
     void connectHandlers();
     void fixSize();
 
-    // The modes, and the groups of controls they show and hide.
-    void enterFilePickingMode();
-    void enterComposeMode();
-    void enterDisclaimerMode();
-    void leaveDisclaimerMode();
+    // The groups of controls the modes show and hide.
     std::vector<QWidget*> pickerControls() const;
     std::vector<QWidget*> commentControls() const;
     std::vector<QWidget*> disclaimerControls() const;
@@ -179,12 +175,12 @@ private:
     // Selects the button of `label` and chooses it, as a click does.
     void chooseLabel(Label label);
     Label chosenLabel() const;
-    // The checklist, then whether to print on `labels`; true on Yes.
+    // The checklist, then `question`; true unless answered No.
     bool confirmPrint(const QString& question);
-    // Words what a print came to; true when the job was taken.
+    // Words what a print came to and chooses the next label; true when the job was taken.
     bool tell(const PrintFlow::Result& result);
-    // The Preview, while it shows, follows the job and the sheet; asked
-    // where the printer puts the page again when `printer` says so.
+    // The Preview, while it shows, follows the job and the sheet, and asks
+    // again where the printer puts the page when that may have changed.
     void updatePreview();
     void givePreviewTheJob();
     void askPreviewThePrinter();
