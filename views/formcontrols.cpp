@@ -4,8 +4,11 @@
 #include "look/form.h"
 #include "views/characterlimit.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 namespace quillet {
@@ -45,6 +48,30 @@ QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, cons
     return edit;
 }
 
+QLabel* makePictureCaption(QWidget* parent, const QString& name, const QString& caption, const QRect& box)
+{
+    QLabel* label = makeLabel(parent, name, caption, box);
+    label->setFont(formFont(12));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+QFrame* makeLine(QWidget* parent, const QString& name, const QRect& box)
+{
+    auto* line = named(new QFrame(parent), name);
+    line->setGeometry(box);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::WindowText));
+    line->setPalette(palette);
+    return line;
+}
+
 int textBoxWidthFor(const QLineEdit* box, const QString& text)
 {
     const QMargins margins = box->textMargins();
@@ -58,6 +85,31 @@ QString spoken(QString caption)
     caption.remove(QLatin1Char('&'));
     caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return caption;
+}
+
+void nameAfterCaptions(QWidget* form)
+{
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (QWidget* buddy = label->buddy(); buddy != nullptr) {
+            buddy->setAccessibleName(spoken(label->text()));
+        }
+    }
+}
+
+void chainTabOrder(const std::vector<QWidget*>& order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
+void fixSingleBorder(QMainWindow* window)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    window->setFixedSize(window->sizeHint());
 }
 
 void setShown(const std::vector<QWidget*>& controls, bool shown)

@@ -11,8 +11,10 @@
 #include <QWidget>
 #include <vector>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QPushButton;
 
 namespace quillet {
@@ -34,6 +36,10 @@ QLabel* makeAutoSizeLabel(QWidget* parent, const QString& name, const QString& c
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& box);
 // A centred text box holding at most `maxLength` characters.
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box);
+// A caption over a picture: centred, black on white, in the form's 12-point font.
+QLabel* makePictureCaption(QWidget* parent, const QString& name, const QString& caption, const QRect& box);
+// A line of the form: a box filled with the colour of its text.
+QFrame* makeLine(QWidget* parent, const QString& name, const QRect& box);
 
 // The width a text box needs to show `text` whole: the text, the box's frame,
 // its text margins and the room the cursor takes.
@@ -41,6 +47,14 @@ int textBoxWidthFor(const QLineEdit* box, const QString& text);
 
 // A caption as a screen reader speaks it: without its mnemonic marker.
 QString spoken(QString caption);
+// Names each control below `form` that a label names (its buddy) after that
+// label's caption, as spoken.
+void nameAfterCaptions(QWidget* form);
+// Tab goes from each of `order` to the next.
+void chainTabOrder(const std::vector<QWidget*>& order);
+// A fixed single border: no resizing, no maximize button, the size the
+// window's contents ask for.
+void fixSingleBorder(QMainWindow* window);
 
 void setShown(const std::vector<QWidget*>& controls, bool shown);
 

@@ -52,7 +52,7 @@ Main::Main(const Platform& platform, QWidget* parent)
     setAccessibleNames();
     setTabOrder();
     connectHandlers();
-    fixSize();
+    fixSingleBorder(this);
     Form_Load();
 }
 
@@ -82,19 +82,9 @@ void Main::createControls()
     Image1->setPixmap(diskettePicture());
     Image1->setScaledContents(true);
 
-    const auto overPicture = [form](const QString& name, const QString& caption, const QRect& box) {
-        QLabel* label = makeLabel(form, name, caption, box);
-        label->setFont(formFont(12));
-        label->setAlignment(Qt::AlignCenter);
-        label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
-        return label;
-    };
-    labname = overPicture(QStringLiteral("labname"), QStringLiteral("Quillet"), twips(2640, 360, 1572, 372));
-    txtver = overPicture(QStringLiteral("txtver"), QStringLiteral("V 1.0"), twips(3000, 840, 972, 372));
+    labname =
+        makePictureCaption(form, QStringLiteral("labname"), QStringLiteral("Quillet"), twips(2640, 360, 1572, 372));
+    txtver = makePictureCaption(form, QStringLiteral("txtver"), QStringLiteral("V 1.0"), twips(3000, 840, 972, 372));
     txtver->setFrameStyle(QFrame::Box | QFrame::Plain);
 
     Labdname =
@@ -113,13 +103,7 @@ void Main::createControls()
     const std::array<QRect, 4> lines{twips(720, 1680, 975, 15), twips(1680, 1680, 15, 855), twips(720, 1680, 15, 855),
                                      twips(720, 2520, 975, 15)};
     for (std::size_t i = 0; i < Line.size(); ++i) {
-        QFrame* line = named(new QFrame(form), QStringLiteral("Line%1").arg(i + 1));
-        line->setGeometry(lines.at(i));
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::WindowText));
-        line->setPalette(palette);
-        Line.at(i) = line;
+        Line.at(i) = makeLine(form, QStringLiteral("Line%1").arg(i + 1), lines.at(i));
     }
 
     labelGroup_ = new QButtonGroup(this);
@@ -194,11 +178,7 @@ void Main::setAccessibleNames()
 {
     // A control's name is its caption, or the caption of the label that names
     // it; the position buttons are named after the label they choose.
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (QWidget* buddy = label->buddy(); buddy != nullptr) {
-            buddy->setAccessibleName(spoken(label->text()));
-        }
-    }
+    nameAfterCaptions(this);
     for (std::size_t i = 0; i < Optlabel.size(); ++i) {
         Optlabel.at(i)->updateAccessibleName();
         Optlabel.at(i)->setAccessibleDescription(spoken(labelopt->text()));
@@ -218,18 +198,7 @@ void Main::setTabOrder()
     order.insert(order.end(), {cmdselfile, cmdprint, cmdreset, cmdexit, files});
     order.insert(order.end(), txtcomm1.begin(), txtcomm1.end());
     order.insert(order.end(), {cmdadd, cmdremove, cmdok, listfile, drive, drivedir, txtdisc, cmdagre, Cmdnoagre});
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
-    }
-}
-
-void Main::fixSize()
-{
-    // A fixed single border: no resizing, no maximize button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setFixedSize(sizeHint());
+    chainTabOrder(order);
 }
 
 } // namespace quillet

@@ -159,7 +159,6 @@ private:
     void setAccessibleNames();
     void setTabOrder();
     void connectHandlers();
-    void fixSize();
 
     // The groups of controls the modes show and hide.
     std::vector<QWidget*> pickerControls() const;
