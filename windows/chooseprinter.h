@@ -32,9 +32,6 @@ public:
     // "name/instance"; empty: the default).
     ChoosePrinter(PrinterInfo& info, PrinterOffsets& offsets, const QString& chosen, QWidget* parent);
 
-    // Asks the print server again and lists what it offers.
-    void refresh();
-
     // Closes, choosing nothing; not while the print server is being asked.
     void reject() override;
 
@@ -46,6 +43,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Asks the print server and lists what it offers.
+    void refresh();
     void useChosen();
     void useDefault();
     void setBusy(bool busy);
