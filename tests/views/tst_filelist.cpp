@@ -6,9 +6,7 @@
 #include "text/readingorder.h"
 #include "views/filelist.h"
 
-#include <QSignalSpy>
 #include <QTest>
-#include <cerrno>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -16,7 +14,7 @@ using namespace quillet::testing;
 namespace {
 
 // Shows `directory` in `list` as the window does: read once, its files given
-// to the list with the errno of reading it.
+// to the list (none when it could not be read).
 void show(FileList& list, const QString& directory)
 {
     const QByteArray bytes = QFile::encodeName(directory);
