@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/sqlitecatalogue.h"
-#include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"
 #include "platform/qtmessageboxes.h"
 #include "platform/storagevolumes.h"
 #include "platform/usersettings.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>

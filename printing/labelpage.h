@@ -48,6 +48,14 @@ struct LabelPlace {
     friend bool operator==(const LabelPlace&, const LabelPlace&) = default;
 };
 
+// `job` with its text at `place`.
+inline LabelJob placedAt(LabelJob job, LabelPlace place)
+{
+    job.column = place.column;
+    job.line = place.line;
+    return job;
+}
+
 // One page with the text of `job` at each of `places` (the job's own column
 // and line are not used): the pages labelPage() makes for the job at each
 // place, laid over one another line by line. A place's page gives only the

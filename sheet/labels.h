@@ -10,6 +10,8 @@
 // linepos) and its names. Everything that names or places a label reads it
 // from here.
 
+#include "printing/labelpage.h"
+
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -60,6 +62,8 @@ public:
     constexpr int pageColumn() const { return place().pageColumn; }
     // linepos: blank lines above the label.
     constexpr int pageLine() const { return place().pageLine; }
+    // Both, as a job's column and line give where its text starts.
+    constexpr LabelPlace pagePlace() const { return {pageColumn(), pageLine()}; }
     // As the print question names it: "TOP LEFT", "MIDDLE CENTER" ...
     QString questionName() const { return place().questionName.toString(); }
     // As a screen reader speaks it: "Top left", "Middle centre" ...

@@ -22,6 +22,19 @@ ChosenPage chosenPage(Label label, const LabelJob& job)
     return {label, std::move(cut.page), {job.diskName.isEmpty(), std::move(cut.cuts)}};
 }
 
+QList<ChosenPage> chosenPages(const QList<Label>& labels, Label chosen, const LabelJob& job)
+{
+    QList<Label> order = labels.isEmpty() ? QList<Label>{chosen} : labels;
+    if (const qsizetype at = order.indexOf(chosen); at > 0) {
+        order.move(at, 0);
+    }
+    QList<ChosenPage> pages;
+    for (const Label label : std::as_const(order)) {
+        pages += chosenPage(label, placedAt(job, label.pagePlace()));
+    }
+    return pages;
+}
+
 SheetScene sheetScene(const QStringList& page, const std::optional<PrinterGeometry>& printer, Label chosen,
                       const SheetState& used, const PageNotes& notes, const SheetGeometry& sheet, LineCache* cache)
 {

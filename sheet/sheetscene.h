@@ -63,6 +63,10 @@ struct ChosenPage {
 // The page of `job` (whose column and line are the label's) and its notes,
 // from one labelPage pass.
 ChosenPage chosenPage(Label label, const LabelJob& job);
+// The pages of `job` printed on `labels` in one pass, each at its own label;
+// `chosen` first when it is among them, so that it stays the one enlarged,
+// and alone when there are none.
+QList<ChosenPage> chosenPages(const QList<Label>& labels, Label chosen, const LabelJob& job);
 
 // Lays `page` out for `printer` against the label `chosen`, with what its
 // job cut where it would have been. Until the printer is known the page is

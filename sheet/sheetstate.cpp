@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sheetstate.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 SheetState SheetState::fromText(const QString& text)
@@ -40,6 +42,18 @@ std::optional<Label> SheetState::nextFreeAfter(Label label) const
         }
     }
     return std::nullopt;
+}
+
+QList<Label> SheetState::freeLabelsFrom(Label chosen, int copies) const
+{
+    QList<Label> labels;
+    std::optional<Label> next = isUsed(chosen) ? nextFreeAfter(chosen) : chosen;
+    while (next && labels.size() < copies && !labels.contains(*next)) {
+        labels += *next;
+        next = nextFreeAfter(*next);
+    }
+    std::sort(labels.begin(), labels.end(), [](Label a, Label b) { return a.index() < b.index(); });
+    return labels;
 }
 
 } // namespace quillet

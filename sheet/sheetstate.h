@@ -8,6 +8,7 @@
 
 #include "sheet/labels.h"
 
+#include <QList>
 #include <QString>
 #include <bitset>
 #include <optional>
@@ -30,6 +31,11 @@ public:
     // The first free label after `label` in reading order, going round to
     // the top left after the bottom right; none when every one is used.
     std::optional<Label> nextFreeAfter(Label label) const;
+    // The labels `copies` copies from `chosen` on are printed on (Copies in
+    // Several Labels): `chosen` when it is free, then the free ones after it
+    // in reading order (round from the bottom right to the top left), as
+    // many as there are up to `copies`; in reading order.
+    QList<Label> freeLabelsFrom(Label chosen, int copies) const;
 
     friend bool operator==(const SheetState&, const SheetState&) = default;
 

@@ -27,8 +27,8 @@
 #include "catalogue/labelstore.h"
 #include "catalogue/searchtext.h"
 #include "catalogue/sqlitecatalogue.h"
-#include "composer/mainwindow.h"
-#include "composer/printedlabels.h"
+#include "windows/mainwindow.h"
+#include "windows/printedlabels.h"
 
 #include <QAction>
 #include <QApplication>

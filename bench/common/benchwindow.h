@@ -8,8 +8,8 @@
 // mount table gives its own. Header only, as paintwatch.h.
 
 #include "bench/common/paintwatch.h"
-#include "composer/mainwindow.h"
 #include "tests/support/fakes.h"
+#include "windows/mainwindow.h"
 
 #include <QString>
 #include <QStringList>

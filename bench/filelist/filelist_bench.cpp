@@ -33,8 +33,8 @@
 #include "bench/common/paintwatch.h"
 #include "bench/common/procfs.h"
 #include "bench/common/stats.h"
-#include "composer/filelist.h"
 #include "platform/directory.h"
+#include "views/filelist.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

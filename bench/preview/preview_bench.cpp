@@ -26,10 +26,10 @@
 #include "bench/common/benchmain.h"
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
-#include "composer/entrylist.h"
-#include "composer/lineup.h"
-#include "composer/preview.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/lineup.h"
+#include "windows/preview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -39,8 +39,6 @@
 #include "bench/common/paintwatch.h"
 #include "bench/common/stats.h"
 #include "catalogue/sqlitecatalogue.h"
-#include "composer/entrylist.h"
-#include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/qtmessageboxes.h"
 #include "printing/labelpage.h"
@@ -48,6 +46,8 @@
 #include "tests/cups/privatecups.h"
 #include "tests/support/boxanswerer.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -18,12 +18,12 @@
 
 #include "bench/common/benchmain.h"
 #include "bench/common/stats.h"
-#include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/qtmessageboxes.h"
 #include "tests/cups/silentserver.h"
 #include "tests/support/boxanswerer.h"
 #include "tests/support/windowfixture.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

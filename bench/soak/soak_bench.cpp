@@ -30,8 +30,6 @@
 #include "bench/common/procfs.h"
 #include "bench/common/stats.h"
 #include "catalogue/sqlitecatalogue.h"
-#include "composer/entrylist.h"
-#include "composer/mainwindow.h"
 #include "platform/cupsprinter.h"
 #include "platform/cupsprinterinfo.h"
 #include "platform/qtmessageboxes.h"
@@ -39,6 +37,8 @@
 #include "platform/usersettings.h"
 #include "tests/cups/privatecups.h"
 #include "tests/support/boxanswerer.h"
+#include "views/entrylist.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

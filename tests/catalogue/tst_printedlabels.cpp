@@ -6,12 +6,13 @@
 // catalogue in a temporary folder, as a user would try it.
 
 #include "catalogue/sqlitecatalogue.h"
-#include "composer/entrylist.h"
-#include "composer/printedlabels.h"
 #include "platform/messagestyle.h"
 #include "tests/catalogue/catalogue_support.h"
+#include "tests/support/listrows.h"
 #include "tests/support/warnings.h"
 #include "tests/support/windowfixture.h"
+#include "views/entrylist.h"
+#include "windows/printedlabels.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -300,7 +301,7 @@ void PrintedLabelsTest::openRestoresTheBoxes()
 
     QVERIFY(!labels->isVisible());
     QCOMPARE(window.ndisk->text(), QStringLiteral("ARCHIVE"));
-    QCOMPARE(window.files->entries(), (QStringList{QStringLiteral("BUDGET"), QStringLiteral("NOTES")}));
+    QCOMPARE(rowsOf(window.files), (QStringList{QStringLiteral("BUDGET"), QStringLiteral("NOTES")}));
     QCOMPARE(window.txtcomm1.at(0)->text(), QStringLiteral("first"));
     QCOMPARE(window.txtcomm1.at(1)->text(), QString());
     QCOMPARE(window.txtcomm1.at(2)->text(), QStringLiteral("third"));
@@ -406,7 +407,7 @@ void PrintedLabelsTest::printFindOpenAndPrintAgain()
 
     QVERIFY(!labels->isVisible());
     QCOMPARE(window.ndisk->text(), QStringLiteral("ACCOUNTS"));
-    QCOMPARE(window.files->entries(), secondEntries);
+    QCOMPARE(rowsOf(window.files), secondEntries);
     QCOMPARE(window.txtcomm1.at(0)->text(), secondComments.at(0));
     QCOMPARE(window.txtcomm1.at(1)->text(), secondComments.at(1));
     // Printed again on the next free label: the fourth, the middle left.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet in the tray: which labels are used, kept as text between runs,
-// and which one comes next.
+// which one comes next, and which free labels Copies takes.
 
 #include "sheet/sheetstate.h"
 #include "tests/support/warnings.h"
@@ -14,7 +14,18 @@ namespace {
 
 Label at(int index) { return *Label::fromIndex(index); }
 
+QList<Label> labels(std::initializer_list<int> indexes)
+{
+    QList<Label> list;
+    for (const int index : indexes) {
+        list += at(index);
+    }
+    return list;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<quillet::Label>)
 
 class SheetStateTest : public QObject {
     Q_OBJECT
@@ -24,6 +35,8 @@ private slots:
     void anythingElseIsANewSheet_data();
     void anythingElseIsANewSheet();
     void nextFreeGoesOnInReadingOrder();
+    void copiesCheckTheFreeLabelsFromTheChosenOn_data();
+    void copiesCheckTheFreeLabelsFromTheChosenOn();
 };
 
 void SheetStateTest::readsBackWhatItWrote()
@@ -71,6 +84,31 @@ void SheetStateTest::nextFreeGoesOnInReadingOrder()
     QVERIFY(state.isFull());
     QCOMPARE(state.firstFree(), std::nullopt);
     QCOMPARE(state.nextFreeAfter(at(4)), std::nullopt);
+}
+
+void SheetStateTest::copiesCheckTheFreeLabelsFromTheChosenOn_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QList<Label>>("expected");
+    QTest::newRow("new sheet: the chosen one and the two after it") << QString() << 0 << 3 << labels({0, 1, 2});
+    QTest::newRow("used ones are passed over") << QStringLiteral("010100000") << 0 << 3 << labels({0, 2, 4});
+    QTest::newRow("a used chosen one: the free ones after it")
+        << QStringLiteral("100000000") << 0 << 2 << labels({1, 2});
+    QTest::newRow("round from the bottom right, told in reading order") << QString() << 7 << 4 << labels({0, 1, 7, 8});
+    QTest::newRow("fewer free than asked: as many as there are")
+        << QStringLiteral("111111100") << 3 << 9 << labels({7, 8});
+    QTest::newRow("a full sheet: none") << QStringLiteral("111111111") << 4 << 3 << QList<Label>{};
+}
+
+void SheetStateTest::copiesCheckTheFreeLabelsFromTheChosenOn()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, chosen);
+    QFETCH(int, copies);
+    QFETCH(QList<Label>, expected);
+    QCOMPARE(SheetState::fromText(sheet).freeLabelsFrom(*Label::fromIndex(chosen), copies), expected);
 }
 
 QTEST_GUILESS_MAIN(SheetStateTest)

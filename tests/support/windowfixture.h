@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "composer/mainwindow.h"
 #include "tests/support/fakes.h"
+#include "windows/mainwindow.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window Main does: its wiring, its modes and its handlers. How it
+// looks is in mainform.cpp; what it does to print, and the Sheet menu's
+// windows, in mainprint.cpp; the sheet in the tray on its buttons and menu,
+// in mainsheet.cpp.
+
+#include "windows/mainwindow.h"
+
+#include "look/form.h"
+#include "platform/messagestyle.h"
+#include "sheet/labels.h"
+#include "text/text.h"
+#include "views/directorylist.h"
+#include "views/entrylist.h"
+#include "views/filelist.h"
+#include "views/formcontrols.h"
+#include "views/pickerlists.h"
+#include "windows/disclaimer.h"
+#include "windows/formtexts.h"
+#include "windows/preview.h"
+#include "windows/printedlabels.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace quillet {
+
+namespace {
+
+const QString version = QStringLiteral(QUILLET_VERSION);
+
+} // namespace
+
+void Main::connectHandlers()
+{
+    // Toggled, not clicked: a button chosen by keyboard, by an accessibility
+    // client or from code chooses its label just as a click does.
+    connect(labelGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            Optlabel_Click(id);
+        }
+    });
+    connect(cmdprint, &QPushButton::clicked, this, &Main::cmdprint_Click);
+    connect(cmdselfile, &QPushButton::clicked, this, &Main::cmdselfile_Click);
+    connect(cmdok, &QPushButton::clicked, this, &Main::cmdok_Click);
+    connect(drive, &QComboBox::currentIndexChanged, this, &Main::drive_Change);
+    connect(drivedir, &DirectoryList::opened, this, &Main::drivedir_Change);
+    connect(cmdadd, &QPushButton::clicked, this, &Main::cmdadd_Click);
+    connect(cmdremove, &QPushButton::clicked, this, &Main::cmdremove_Click);
+    connect(cmdreset, &QPushButton::clicked, this, &Main::cmdreset_Click);
+    connect(cmdexit, &QPushButton::clicked, this, &Main::cmdexit_Click);
+    connect(munalp, &QAction::triggered, this, &Main::munalp_Click);
+    connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
+    connect(mnumarkused, &QAction::triggered, this, &Main::mnumarkused_Click);
+    connect(mnumarkfree, &QAction::triggered, this, &Main::mnumarkfree_Click);
+    connect(&tray_, &SheetTray::changed, this, &Main::tray_Change);
+    connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
+    connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
+    connect(mnulineup, &QAction::triggered, this, &Main::mnulineup_Click);
+    connect(mnuchooseprinter, &QAction::triggered, this, &Main::mnuchooseprinter_Click);
+    connect(mnuseveral, &QAction::triggered, this, &Main::mnuseveral_Click);
+    connect(&printer_, &QuilletPrinter::changed, this, &Main::printer_Change);
+    connect(&printer_, &QuilletPrinter::fellBack, this, &Main::printer_FallBack);
+    connect(&flow_, &PrintFlow::sendingChanged, this, &Main::flow_Sending);
+    connect(&flow_, &PrintFlow::sent, this, &Main::flow_Sent);
+    connect(mnuprinted, &QAction::triggered, this, &Main::mnuprinted_Click);
+    // What the preview shows follows the job as it is typed and chosen.
+    connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
+    for (QLineEdit* comment : txtcomm1) {
+        connect(comment, &QLineEdit::textChanged, this, &Main::updatePreview);
+    }
+    connect(files->model(), &QAbstractItemModel::rowsInserted, this, &Main::updatePreview);
+    connect(files->model(), &QAbstractItemModel::rowsRemoved, this, &Main::updatePreview);
+    connect(files->model(), &QAbstractItemModel::modelReset, this, &Main::updatePreview);
+    connect(cmdagre, &QPushButton::clicked, this, &Main::cmdagre_Click);
+    connect(Cmdnoagre, &QPushButton::clicked, this, &Main::Cmdnoagre_Click);
+}
+
+void Main::Form_Load()
+{
+    crlf = quillet::crlf;
+    linepos = 3;
+    colpos = 0;
+    txtver->setText(QStringLiteral("V ") + version);
+    // The sheet in the tray of Quillet's printer as it was left: its used
+    // labels shown, the first free one chosen (the top left on a new sheet).
+    printer_.load();
+    tray_.load(printer_.chosen());
+    chooseLabel(tray_.firstFree());
+    if (!platform_.firstStart.isSet()) {
+        showdisc();
+    }
+    // A full sheet left in the tray: asked about once the window shows, rather
+    // than quietly choosing a used label.
+    askForNewSheet_ = tray_.sheet().isFull();
+}
+
+Main::~Main()
+{
+    platform_.volumes.watch({});
+    // The controls go after this body has run, and what they signal as they
+    // go (a list's model emptied) must not reach a window that is no longer one.
+    for (QObject* control : findChildren<QObject*>()) {
+        control->disconnect(this);
+    }
+    preview_ = nullptr;
+}
+
+// Modes: each shows one group of controls and hides another; controls of
+// neither group keep their state. File picking and composing share the
+// comment area (Select Files, Ok); the disclaimer lies over either.
+
+std::vector<QWidget*> Main::pickerControls() const
+{
+    return {listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok};
+}
+
+std::vector<QWidget*> Main::commentControls() const
+{
+    std::vector<QWidget*> controls{cmdselfile, labcomm};
+    controls.insert(controls.end(), txtcomm1.begin(), txtcomm1.end());
+    controls.insert(controls.end(), labline.begin(), labline.end());
+    return controls;
+}
+
+std::vector<QWidget*> Main::disclaimerControls() const { return {txtdisc, cmdagre, Cmdnoagre}; }
+
+std::vector<QWidget*> Main::sheetControls() const
+{
+    std::vector<QWidget*> controls{files, cmdprint, cmdreset, cmdexit};
+    controls.insert(controls.end(), Line.begin(), Line.end());
+    controls.insert(controls.end(), Optlabel.begin(), Optlabel.end());
+    return controls;
+}
+
+LabelJob Main::labelJob() const
+{
+    LabelJob job;
+    job.column = colpos;
+    job.line = linepos;
+    job.diskName = ndisk->text();
+    for (int i = 0; i < printLines; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        job.entries.at(at) = i < files->count() ? files->item(i)->text() : QString();
+        job.comments.at(at) = txtcomm1.at(at)->text();
+    }
+    return job;
+}
+
+void Main::showmsg() { platform_.boxes.show(msgtext, QStringLiteral("System Message"), StyleMessage); }
+
+// Label position
+
+void Main::Optlabel_Click(int index)
+{
+    const std::optional<Label> label = Label::ofButton(index);
+    if (!label) {
+        return;
+    }
+    colpos = label->pageColumn();
+    linepos = label->pageLine();
+    // The caption's mnemonic reaches the chosen button.
+    labelopt->setBuddy(Optlabel.at(static_cast<std::size_t>(index)));
+    showMarkItems();
+    updatePreview();
+}
+
+void Main::chooseLabel(Label label)
+{
+    {
+        const QSignalBlocker block(labelGroup_);
+        Optlabel.at(static_cast<std::size_t>(label.button()))->setChecked(true);
+    }
+    Optlabel_Click(label.button());
+}
+
+// The sheet in the tray
+
+Label Main::chosenLabel() const { return Label::atPage(colpos, linepos).value_or(Label()); }
+
+void Main::mnuprinted_Click()
+{
+    if (printedLabels_ == nullptr) {
+        printedLabels_ = new PrintedLabels(catalogue_, platform_.boxes, this);
+        // Into the job's own controls; the chosen label stays the next free one.
+        connect(printedLabels_, &PrintedLabels::openRequested, this,
+                [this](const PrintedLabel& label) { putInControls(label, ndisk, files, txtcomm1); });
+    }
+    printedLabels_->showLabels();
+}
+
+// File picking
+
+void Main::cmdselfile_Click()
+{
+    showPicker(picker_.enter(platform_.currentDirectory));
+    // While the picker shows, the drive list follows the mount table.
+    platform_.volumes.watch([this] { showPicker(picker_.volumesChanged()); });
+    setShown(pickerControls(), true);
+    setShown(commentControls(), false);
+}
+
+void Main::cmdok_Click()
+{
+    platform_.volumes.watch({});
+    setShown(commentControls(), true);
+    setShown(pickerControls(), false);
+}
+
+void Main::drive_Change() { showPicker(picker_.chooseVolume(drive->currentText())); }
+
+void Main::drivedir_Change(const QByteArray& directory) { showPicker(picker_.openDirectory(directory)); }
+
+void Main::showPicker(PickerStep step)
+{
+    showPickerStep(std::move(step), drive, drivedir, listfile, [this](const PickerNotice& notice) {
+        msgtext = notice.text();
+        showmsg();
+    });
+}
+
+void Main::cmdadd_Click()
+{
+    const QString file = listfile->selectedFileName();
+    if (file.isEmpty()) {
+        return;
+    }
+    const QString entry = entryFor(file);
+    if (const std::optional<PickerNotice> refusal = refusalToAdd(entry, labelJob())) {
+        msgtext = refusal->text();
+        showmsg();
+        return;
+    }
+    files->addEntry(entry);
+}
+
+void Main::cmdremove_Click() { files->removeSelected(); }
+
+// Clear, exit and about
+
+void Main::cmdreset_Click()
+{
+    if (platform_.boxes.show(QStringLiteral("Clear all data?"), QStringLiteral("Comfirmation"), StyleConfirmClear)
+        == AnswerNo) {
+        return;
+    }
+    files->clear();
+    ndisk->clear();
+    // The root volume in the drive list and its root in the lists, read once.
+    showPicker(picker_.showRoot());
+    for (QLineEdit* comment : txtcomm1) {
+        comment->clear();
+    }
+    cmdok_Click();
+    // The sheet keeps its used labels: the first free one is chosen.
+    chooseLabel(tray_.firstFree());
+}
+
+void Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Under the disclaimer the question waits for I Agree.
+    if (askForNewSheet_ && !txtdisc->isVisibleTo(this)) {
+        askForNewSheet_ = false;
+        QTimer::singleShot(0, this, &Main::mnunewsheet_Click);
+    }
+}
+
+void Main::closeEvent(QCloseEvent* event)
+{
+    flow_.cancel();
+    QMainWindow::closeEvent(event);
+}
+
+void Main::cmdexit_Click()
+{
+    if (platform_.boxes.show(QStringLiteral("Exit Quillet?"), QStringLiteral("Comfirmation of exit"), StyleConfirmExit)
+        == AnswerYes) {
+        close();
+    }
+}
+
+void Main::munalp_Click()
+{
+    msgtext = aboutText(version);
+    showmsg();
+}
+
+// Disclaimer
+
+void Main::showdisc()
+{
+    // The box's own font is set only when it is first shown: a font of a size
+    // no other control uses costs a font engine and a layout at start-up.
+    txtdisc->setFont(formFont(9.6));
+    txtdisc->setPlainText(disclaimerBoxText(readDisclaimer(platform_.currentDirectory + QStringLiteral("/disc.txt"))));
+    setShown(disclaimerControls(), true);
+    setShown(sheetControls(), false);
+    // What lies under the disclaimer cannot be reached by Tab or a mnemonic
+    // while it shows; it comes back as it was.
+    underDisclaimer_ = disableAllBut(centralWidget(), disclaimerControls());
+    mnuabout->setEnabled(false);
+    // Nothing is printed or written before I Agree: the Sheet menu and every
+    // item under it are out of reach, by mouse, mnemonic or shortcut.
+    setSheetMenuEnabled(false);
+    txtdisc->raise();
+    txtdisc->setFocus();
+}
+
+void Main::cmdagre_Click()
+{
+    // Agreement is recorded only when it is given.
+    platform_.firstStart.set(true);
+    enableAgain(underDisclaimer_);
+    mnuabout->setEnabled(true);
+    setSheetMenuEnabled(true);
+    setShown(sheetControls(), true);
+    setShown(disclaimerControls(), false);
+    if (askForNewSheet_) {
+        askForNewSheet_ = false;
+        mnunewsheet_Click();
+    }
+}
+
+void Main::Cmdnoagre_Click()
+{
+    platform_.firstStart.set(false);
+    close();
+}
+
+} // namespace quillet
