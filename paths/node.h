@@ -45,6 +45,7 @@ bool isNotAFile(NodeKind kind);
 struct NotAFile {
     QString path;
     NodeKind kind = NodeKind::Fifo;
+    friend bool operator==(const NotAFile&, const NotAFile&) = default;
 };
 
 // Whether the regular file at `path` (or at the end of its links) may be

@@ -62,6 +62,13 @@ struct PrinterGeometry {
     // With `unknown`, the setting whose number is to blame, when one is.
     std::optional<OutOfRange> outOfRange;
 
+    // Two answers of the print server alike in every field: the one
+    // comparison of where the text lands and of what the Printer line says,
+    // for the lines a layout keeps and for the Preview's Print alike. (Qt
+    // compares sizes, margins and points within a millionth of a millionth
+    // of their size, far finer than any setting a print server gives.)
+    friend bool operator==(const PrinterGeometry&, const PrinterGeometry&) = default;
+
     static PrinterGeometry unknownBecause(Unknown why, const QString& printer = {})
     {
         PrinterGeometry geometry;

@@ -209,26 +209,13 @@ struct Grid {
     }
 };
 
-// Whether two geometries place every character alike and reach as far:
-// what a line's layout is made of, and nothing else. Exactly, not as Qt's
-// sizes and margins compare (within a fraction of their size).
-bool placesAlike(const PrinterGeometry& a, const PrinterGeometry& b)
-{
-    const auto same = [](const QMarginsF& x, const QMarginsF& y) {
-        return x.left() == y.left() && x.top() == y.top() && x.right() == y.right() && x.bottom() == y.bottom();
-    };
-    return a.unknown == b.unknown && a.paper.width() == b.paper.width() && a.paper.height() == b.paper.height()
-           && same(a.margins, b.margins) && same(a.printable, b.printable) && a.cpi == b.cpi && a.lpi == b.lpi
-           && a.wrap == b.wrap && a.offset.x() == b.offset.x() && a.offset.y() == b.offset.y();
-}
-
 } // namespace
 
 LineCache::Lines& LineCache::of(Label label, const SheetGeometry& sheet, const PrinterGeometry& geometry)
 {
     for (Lines& kept : labels_) {
         if (kept.label == label && kept.sheet == &sheet) {
-            if (!placesAlike(kept.geometry, geometry)) {
+            if (kept.geometry != geometry) {
                 kept.geometry = geometry;
                 kept.lines.clear();
             }

@@ -135,9 +135,10 @@ struct SheetLayout {
 
 // The lines layOutOnSheet() laid out last for each label, kept by a caller
 // that lays the same page out again at every keystroke: a line whose text
-// and printed row are as they were, for a geometry that places characters
-// as it did, is taken from here rather than laid out anew, and the layout
-// is the same as without it. Only layOutOnSheet() reads and fills it.
+// and printed row are as they were, for the same printer geometry (its one
+// comparison, which the Preview's Print asks too), is taken from here
+// rather than laid out anew, and the layout is the same as without it. Only
+// layOutOnSheet() reads and fills it.
 class LineCache {
 public:
     // Each line's characters and the ways they leave the label (each way's
@@ -155,7 +156,7 @@ public:
         QList<Line> lines;        // by the page's line
     };
     // The lines of `label` on `sheet`, emptied first when they were placed
-    // for a geometry that places characters otherwise.
+    // for another geometry.
     Lines& of(Label label, const SheetGeometry& sheet, const PrinterGeometry& geometry);
 
 private:

@@ -20,19 +20,6 @@
 
 namespace quillet {
 
-namespace {
-
-// Whether two answers of the print server place the text alike: the same
-// printer, paper, margins, pitch and offset.
-bool samePlace(const PrinterGeometry& a, const PrinterGeometry& b)
-{
-    return a.printer == b.printer && a.unknown == b.unknown && a.paper == b.paper && a.paperName == b.paperName
-           && a.margins == b.margins && a.printable == b.printable && a.cpi == b.cpi && a.lpi == b.lpi
-           && a.wrap == b.wrap && a.offset == b.offset;
-}
-
-} // namespace
-
 void Main::mnupreview_Click()
 {
     if (preview_ == nullptr) {
@@ -86,7 +73,7 @@ void Main::previewprint_Click()
     if (preview_ == nullptr) {
         return;
     }
-    if (const std::optional<PrinterGeometry>& shown = preview_->scene().printer; !shown || !samePlace(*shown, now)) {
+    if (const std::optional<PrinterGeometry>& shown = preview_->scene().printer; !shown || *shown != now) {
         preview_->setPrinterGeometry(now);
         return;
     }

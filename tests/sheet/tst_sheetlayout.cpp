@@ -12,6 +12,7 @@
 #include "tests/support/warnings.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace quillet;
 using namespace quillet::testing;
@@ -89,6 +90,8 @@ private slots:
     void whatThePageCutIsSaid();
     void cutCharactersLieWhereTheyWouldHaveBeen();
     void keptLinesLayOutAsANewLayoutDoes();
+    void keptLinesGoWithAnyFieldOfTheGeometry_data();
+    void keptLinesGoWithAnyFieldOfTheGeometry();
     void printerLine_data();
     void printerLine();
     void geometryFromOptions_data();
@@ -607,6 +610,46 @@ void SheetLayoutTest::keptLinesLayOutAsANewLayoutDoes()
         QCOMPARE(kept.fit.line, fresh.fit.line);
         QCOMPARE(kept.fit.column, fresh.fit.column);
     }
+}
+
+// The kept lines and the Preview's Print compare the geometry in one way,
+// its equality: a change to any one field, those that say what the Printer
+// line says as much as those that place a character, lays the lines out anew.
+void SheetLayoutTest::keptLinesGoWithAnyFieldOfTheGeometry_data()
+{
+    QTest::addColumn<PrinterGeometry>("changed");
+    const PrinterGeometry was = printer({18, 18, 18, 36});
+    const auto row = [&was](const char* field, const std::function<void(PrinterGeometry&)>& change) {
+        PrinterGeometry changed = was;
+        change(changed);
+        QTest::newRow(field) << changed;
+    };
+    row("printer", [](PrinterGeometry& g) { g.printer = QStringLiteral("Other-PDF"); });
+    row("unknown", [](PrinterGeometry& g) { g.unknown = Unknown::RawQueue; });
+    row("paper", [](PrinterGeometry& g) { g.paper = QSizeF(612, 1008); });
+    row("paper's name", [](PrinterGeometry& g) { g.paperName = QStringLiteral("Legal"); });
+    row("borderless", [](PrinterGeometry& g) { g.borderless = true; });
+    row("paper's origin", [](PrinterGeometry& g) { g.paperOrigin.ownPaper = QStringLiteral("A4"); });
+    row("margins", [](PrinterGeometry& g) { g.margins.setTop(19); });
+    row("printable area", [](PrinterGeometry& g) { g.printable.setLeft(12); });
+    row("characters per inch", [](PrinterGeometry& g) { g.cpi = 12; });
+    row("lines per inch", [](PrinterGeometry& g) { g.lpi = 8; });
+    row("wrap", [](PrinterGeometry& g) { g.wrap = false; });
+    row("offset", [](PrinterGeometry& g) { g.offset = QPointF(0, 0.5); });
+    row("options file", [](PrinterGeometry& g) { g.optionsFile.path = QStringLiteral("/tmp/lpoptions"); });
+    row("setting to blame", [](PrinterGeometry& g) { g.outOfRange = OutOfRange::Cpi; });
+}
+
+void SheetLayoutTest::keptLinesGoWithAnyFieldOfTheGeometry()
+{
+    QFETCH(PrinterGeometry, changed);
+    const PrinterGeometry was = printer({18, 18, 18, 36});
+    const Label topLeft = *Label::fromIndex(0);
+    LineCache cache;
+    layOutOnSheet(labelPage(fullLabel(0, 3)), was, topLeft, diskSheetLetter, {}, &cache);
+    QVERIFY(!cache.of(topLeft, diskSheetLetter, was).lines.isEmpty());
+    QVERIFY(changed != was);
+    QVERIFY(cache.of(topLeft, diskSheetLetter, changed).lines.isEmpty());
 }
 
 void SheetLayoutTest::printerLine_data()

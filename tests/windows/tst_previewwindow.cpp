@@ -212,9 +212,16 @@ void PreviewWindowTest::printerChangedSinceShownIsShownNotPrinted()
     QVERIFY(fixture.printer.jobs.isEmpty());
     QCOMPARE(preview->scene().printer->offset, QPointF(8.5, 0));
 
+    // The same printer now printing on the sheet's paper instead of its own
+    // A4: what the Printer line says changed, so it is shown, not printed.
+    fixture.printerInfo.defaultPrinter.paperOrigin.ownPaper = QStringLiteral("A4");
+    print->click();
+    QVERIFY(fixture.printer.jobs.isEmpty());
+    QCOMPARE(preview->scene().printer->paperOrigin.ownPaper, QStringLiteral("A4"));
+
     // Pressed again with nothing changed: printed as the window prints.
     print->click();
-    QCOMPARE(fixture.printerInfo.asked, 4);
+    QCOMPARE(fixture.printerInfo.asked, 5);
     QCOMPARE(fixture.printer.jobs.size(), 1);
     QCOMPARE(fixture.boxes.shown.size(), 2);
 }
