@@ -5,6 +5,7 @@
 #include "views/characterlimit.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -35,6 +36,26 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     button->setGeometry(box);
     button->setAutoDefault(false);
     return button;
+}
+
+QPushButton* makeDialogButton(QWidget* parent, const QString& name, const QString& caption, DialogButton kind)
+{
+    auto* button = named(new QPushButton(caption, parent), name);
+    button->setDefault(kind == DialogButton::Default);
+    return button;
+}
+
+QHBoxLayout* buttonRow(const std::vector<QPushButton*>& leading, const std::vector<QPushButton*>& trailing)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* button : leading) {
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    for (QPushButton* button : trailing) {
+        row->addWidget(button);
+    }
+    return row;
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
@@ -34,6 +35,13 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 QLabel* makeAutoSizeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& box);
 // A button that is never the default: Enter in a text box presses nothing.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& box);
+// A dialog's button, laid out rather than placed; Enter presses the one made
+// DialogButton::Default.
+enum class DialogButton { Plain, Default };
+QPushButton* makeDialogButton(QWidget* parent, const QString& name, const QString& caption,
+                              DialogButton kind = DialogButton::Plain);
+// A dialog's row of buttons: `leading` at its left, `trailing` at its right.
+QHBoxLayout* buttonRow(const std::vector<QPushButton*>& leading, const std::vector<QPushButton*>& trailing);
 // A centred text box holding at most `maxLength` characters.
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box);
 // A caption over a picture: centred, black on white, in the form's 12-point font.
