@@ -71,14 +71,20 @@ void Main::connectHandlers()
     connect(&flow_, &PrintFlow::sendingChanged, this, &Main::flow_Sending);
     connect(&flow_, &PrintFlow::sent, this, &Main::flow_Sent);
     connect(mnuprinted, &QAction::triggered, this, &Main::mnuprinted_Click);
-    // What the preview shows follows the job as it is typed and chosen.
-    connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
+    connect(&preview_, &JobPreview::printConfirmed, this, &Main::previewprint_Click);
+    connect(&several_, &SeveralLabelsKeeper::printRequested, this, &Main::severalprint_Click);
+    // What the preview shows follows the job as it is typed and chosen, and
+    // the labels Several Labels checks.
+    connect(&several_, &SeveralLabelsKeeper::labelsChanged, &preview_, &JobPreview::follow);
+    connect(ndisk, &QLineEdit::textChanged, &preview_, &JobPreview::follow);
     for (QLineEdit* comment : txtcomm1) {
-        connect(comment, &QLineEdit::textChanged, this, &Main::updatePreview);
+        connect(comment, &QLineEdit::textChanged, &preview_, &JobPreview::follow);
     }
-    connect(files->model(), &QAbstractItemModel::rowsInserted, this, &Main::updatePreview);
-    connect(files->model(), &QAbstractItemModel::rowsRemoved, this, &Main::updatePreview);
-    connect(files->model(), &QAbstractItemModel::modelReset, this, &Main::updatePreview);
+    connect(files->model(), &QAbstractItemModel::rowsInserted, &preview_, &JobPreview::follow);
+    connect(files->model(), &QAbstractItemModel::rowsRemoved, &preview_, &JobPreview::follow);
+    connect(files->model(), &QAbstractItemModel::modelReset, &preview_, &JobPreview::follow);
+    // The preview, if open, shows where the printer puts the page once it is lined up anew.
+    connect(&printerWindows_, &PrinterWindows::offsetsChanged, &preview_, &JobPreview::askThePrinter);
     connect(cmdagre, &QPushButton::clicked, this, &Main::cmdagre_Click);
     connect(Cmdnoagre, &QPushButton::clicked, this, &Main::Cmdnoagre_Click);
 }
@@ -110,7 +116,6 @@ Main::~Main()
     for (QObject* control : findChildren<QObject*>()) {
         control->disconnect(this);
     }
-    preview_ = nullptr;
 }
 
 // Modes: each shows one group of controls and hides another; controls of
@@ -169,7 +174,7 @@ void Main::Optlabel_Click(int index)
     // The caption's mnemonic reaches the chosen button.
     labelopt->setBuddy(Optlabel.at(static_cast<std::size_t>(index)));
     showMarkItems();
-    updatePreview();
+    preview_.follow();
 }
 
 void Main::chooseLabel(Label label)
