@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 
 namespace quillet {
@@ -56,6 +57,17 @@ QHBoxLayout* buttonRow(const std::vector<QPushButton*>& leading, const std::vect
         row->addWidget(button);
     }
     return row;
+}
+
+void addItems(QMenu* menu, std::initializer_list<MenuItem> items)
+{
+    for (const MenuItem& item : items) {
+        if (item.item == nullptr) {
+            menu->addSeparator();
+        } else {
+            *item.item = named(menu->addAction(item.caption.toString()), item.name.toString());
+        }
+    }
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box)
@@ -137,6 +149,14 @@ void setShown(const std::vector<QWidget*>& controls, bool shown)
 {
     for (QWidget* control : controls) {
         control->setVisible(shown);
+    }
+}
+
+void setMenuEnabled(QMenu* menu, bool enabled)
+{
+    menu->menuAction()->setEnabled(enabled);
+    for (QAction* item : menu->actions()) {
+        item->setEnabled(enabled);
     }
 }
 

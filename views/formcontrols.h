@@ -8,14 +8,18 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
+#include <initializer_list>
 #include <vector>
 
+class QAction;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QPushButton;
 
 namespace quillet {
@@ -42,6 +46,14 @@ QPushButton* makeDialogButton(QWidget* parent, const QString& name, const QStrin
                               DialogButton kind = DialogButton::Plain);
 // A dialog's row of buttons: `leading` at its left, `trailing` at its right.
 QHBoxLayout* buttonRow(const std::vector<QPushButton*>& leading, const std::vector<QPushButton*>& trailing);
+// An item of a menu, named as the control it is, put in `*item`; no item: a
+// separator.
+struct MenuItem {
+    QAction** item = nullptr;
+    QStringView name;
+    QStringView caption;
+};
+void addItems(QMenu* menu, std::initializer_list<MenuItem> items);
 // A centred text box holding at most `maxLength` characters.
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box);
 // A caption over a picture: centred, black on white, in the form's 12-point font.
@@ -65,6 +77,8 @@ void chainTabOrder(const std::vector<QWidget*>& order);
 void fixSingleBorder(QMainWindow* window);
 
 void setShown(const std::vector<QWidget*>& controls, bool shown);
+// A menu of the menu bar and every item under it.
+void setMenuEnabled(QMenu* menu, bool enabled);
 
 // Disables every enabled child of `parent` but `kept`, and gives the ones it
 // disabled, for enableAgain() to enable once more (those still there).

@@ -15,9 +15,7 @@ namespace quillet {
 
 void Main::tray_Change()
 {
-    for (const Label label : Label::all()) {
-        Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(tray_.sheet().isUsed(label));
-    }
+    showUsed(Optlabel, tray_.sheet());
     several_.showSheet();
     showMarkItems();
     preview_.follow();
@@ -30,17 +28,6 @@ void Main::showMarkItems()
     const bool reachable = mnusheet->menuAction()->isEnabled();
     mnumarkused->setEnabled(reachable && !used);
     mnumarkfree->setEnabled(reachable && used);
-}
-
-void Main::setSheetMenuEnabled(bool enabled)
-{
-    mnusheet->menuAction()->setEnabled(enabled);
-    for (QAction* item : mnusheet->actions()) {
-        item->setEnabled(enabled);
-    }
-    if (enabled) {
-        showMarkItems();
-    }
 }
 
 void Main::mnumarkused_Click() { tray_.markUsed(chosenLabel()); }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window Main does: its wiring, its modes and its handlers. How it
-// looks is in mainform.cpp; what it does to print, and the Sheet menu's
-// windows, in mainprint.cpp; the sheet in the tray on its buttons and menu,
-// in mainsheet.cpp.
+// looks is in mainform.cpp; what it does to print in mainprint.cpp; the sheet
+// in the tray on its buttons and menu in mainsheet.cpp. The Sheet menu's
+// windows are opened by the keepers Main holds (jobpreview.h,
+// severalkeeper.h, printerwindows.h).
 
 #include "windows/mainwindow.h"
 
@@ -314,7 +315,7 @@ void Main::showdisc()
     mnuabout->setEnabled(false);
     // Nothing is printed or written before I Agree: the Sheet menu and every
     // item under it are out of reach, by mouse, mnemonic or shortcut.
-    setSheetMenuEnabled(false);
+    setMenuEnabled(mnusheet, false);
     txtdisc->raise();
     txtdisc->setFocus();
 }
@@ -325,7 +326,8 @@ void Main::cmdagre_Click()
     platform_.firstStart.set(true);
     enableAgain(underDisclaimer_);
     mnuabout->setEnabled(true);
-    setSheetMenuEnabled(true);
+    setMenuEnabled(mnusheet, true);
+    showMarkItems();
     setShown(sheetControls(), true);
     setShown(disclaimerControls(), false);
     if (askForNewSheet_) {

@@ -175,7 +175,6 @@ private:
     void showPicker(PickerStep step);
     // The Mark Label items: the one that applies to the chosen label.
     void showMarkItems();
-    void setSheetMenuEnabled(bool enabled);
     // Selects the button of `label` and chooses it, as a click does.
     void chooseLabel(Label label);
     // The checklist, then `question`; true unless answered No.
