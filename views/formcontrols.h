@@ -3,7 +3,8 @@
 
 // The form's controls as the window Main makes them: each named (tests and
 // accessibility clients find it by its objectName) and placed in twips, as
-// the form gives its boxes.
+// the form gives its boxes. The other windows' buttons are named the same
+// way, and laid out in a row rather than placed.
 
 #include <QPointer>
 #include <QRect>
