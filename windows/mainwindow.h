@@ -34,6 +34,7 @@
 #include "windows/severalkeeper.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <vector>
 
