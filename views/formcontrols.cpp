@@ -5,10 +5,12 @@
 #include "views/characterlimit.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 
 namespace quillet {
@@ -35,6 +37,37 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     button->setGeometry(box);
     button->setAutoDefault(false);
     return button;
+}
+
+QPushButton* makeDialogButton(QWidget* parent, const QString& name, const QString& caption, DialogButton kind)
+{
+    auto* button = named(new QPushButton(caption, parent), name);
+    button->setDefault(kind == DialogButton::Default);
+    return button;
+}
+
+QHBoxLayout* buttonRow(const std::vector<QPushButton*>& leading, const std::vector<QPushButton*>& trailing)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* button : leading) {
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    for (QPushButton* button : trailing) {
+        row->addWidget(button);
+    }
+    return row;
+}
+
+void addItems(QMenu* menu, std::initializer_list<MenuItem> items)
+{
+    for (const MenuItem& item : items) {
+        if (item.item == nullptr) {
+            menu->addSeparator();
+        } else {
+            *item.item = named(menu->addAction(item.caption.toString()), item.name.toString());
+        }
+    }
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box)
@@ -116,6 +149,14 @@ void setShown(const std::vector<QWidget*>& controls, bool shown)
 {
     for (QWidget* control : controls) {
         control->setVisible(shown);
+    }
+}
+
+void setMenuEnabled(QMenu* menu, bool enabled)
+{
+    menu->menuAction()->setEnabled(enabled);
+    for (QAction* item : menu->actions()) {
+        item->setEnabled(enabled);
     }
 }
 

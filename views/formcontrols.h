@@ -3,18 +3,24 @@
 
 // The form's controls as the window Main makes them: each named (tests and
 // accessibility clients find it by its objectName) and placed in twips, as
-// the form gives its boxes.
+// the form gives its boxes. The other windows' buttons are named the same
+// way, and laid out in a row rather than placed.
 
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
+#include <initializer_list>
 #include <vector>
 
+class QAction;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QPushButton;
 
 namespace quillet {
@@ -34,6 +40,21 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 QLabel* makeAutoSizeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& box);
 // A button that is never the default: Enter in a text box presses nothing.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QRect& box);
+// A dialog's button, laid out rather than placed; Enter presses the one made
+// DialogButton::Default.
+enum class DialogButton { Plain, Default };
+QPushButton* makeDialogButton(QWidget* parent, const QString& name, const QString& caption,
+                              DialogButton kind = DialogButton::Plain);
+// A dialog's row of buttons: `leading` at its left, `trailing` at its right.
+QHBoxLayout* buttonRow(const std::vector<QPushButton*>& leading, const std::vector<QPushButton*>& trailing);
+// An item of a menu, named as the control it is, put in `*item`; no item: a
+// separator.
+struct MenuItem {
+    QAction** item = nullptr;
+    QStringView name;
+    QStringView caption;
+};
+void addItems(QMenu* menu, std::initializer_list<MenuItem> items);
 // A centred text box holding at most `maxLength` characters.
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, int maxLength, const QRect& box);
 // A caption over a picture: centred, black on white, in the form's 12-point font.
@@ -57,6 +78,8 @@ void chainTabOrder(const std::vector<QWidget*>& order);
 void fixSingleBorder(QMainWindow* window);
 
 void setShown(const std::vector<QWidget*>& controls, bool shown);
+// A menu of the menu bar and every item under it.
+void setMenuEnabled(QMenu* menu, bool enabled);
 
 // Disables every enabled child of `parent` but `kept`, and gives the ones it
 // disabled, for enableAgain() to enable once more (those still there).

@@ -50,4 +50,11 @@ void PositionButton::paintEvent(QPaintEvent* event)
     painter.drawLine(indicator.topRight(), indicator.bottomLeft());
 }
 
+void showUsed(const std::array<PositionButton*, Label::count>& buttons, const SheetState& sheet)
+{
+    for (const Label label : Label::all()) {
+        buttons.at(static_cast<std::size_t>(label.button()))->setUsed(sheet.isUsed(label));
+    }
+}
+
 } // namespace quillet

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sheet/labels.h"
+#include "sheet/sheetstate.h"
+
 #include <QRadioButton>
+#include <array>
 
 namespace quillet {
 
@@ -25,5 +29,9 @@ private:
     QString labelName_;
     bool used_ = false;
 };
+
+// The little sheet's buttons, in the order of their buttons, each showing
+// whether its label is used on `sheet`.
+void showUsed(const std::array<PositionButton*, Label::count>& buttons, const SheetState& sheet);
 
 } // namespace quillet

@@ -3,8 +3,8 @@
 
 #include "platform/platform.h"
 #include "sheet/destinations.h"
+#include "views/formcontrols.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,24 +32,17 @@ ChoosePrinter::ChoosePrinter(PrinterInfo& info, PrinterOffsets& offsets, const Q
     caption->setBuddy(printerList_);
     printerList_->setAccessibleName(QStringLiteral("Printers"));
 
-    useButton_ = new QPushButton(QStringLiteral("&Use This Printer"), this);
-    useButton_->setObjectName(QStringLiteral("useButton"));
-    useButton_->setDefault(true);
-    defaultButton_ = new QPushButton(QStringLiteral("Use the &Default Printer"), this);
-    defaultButton_->setObjectName(QStringLiteral("defaultButton"));
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(defaultButton_);
-    buttons->addStretch(1);
-    buttons->addWidget(useButton_);
-    buttons->addWidget(cancelButton_);
+    useButton_ =
+        makeDialogButton(this, QStringLiteral("useButton"), QStringLiteral("&Use This Printer"), DialogButton::Default);
+    defaultButton_ =
+        makeDialogButton(this, QStringLiteral("defaultButton"), QStringLiteral("Use the &Default Printer"));
+    cancelButton_ = makeDialogButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stateText_);
     layout->addWidget(caption);
     layout->addWidget(printerList_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({defaultButton_}, {useButton_, cancelButton_}));
 
     connect(useButton_, &QPushButton::clicked, this, &ChoosePrinter::useChosen);
     connect(defaultButton_, &QPushButton::clicked, this, &ChoosePrinter::useDefault);

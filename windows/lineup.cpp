@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "sheet/alignmentpage.h"
 #include "sheet/distance.h"
+#include "views/formcontrols.h"
 #include "views/measuredlabel.h"
 #include "views/readout.h"
 
@@ -12,7 +13,6 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,19 +198,10 @@ LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, 
     measureLayout->addSpacing(4);
     measureLayout->addWidget(resultText_);
 
-    resetButton_ = new QPushButton(QStringLiteral("R&eset"), this);
-    resetButton_->setObjectName(QStringLiteral("resetButton"));
+    resetButton_ = makeDialogButton(this, QStringLiteral("resetButton"), QStringLiteral("R&eset"));
     resetButton_->setToolTip(QStringLiteral("Back to the printer's own margins, and no offset of its own"));
-    saveButton_ = new QPushButton(QStringLiteral("&Save"), this);
-    saveButton_->setObjectName(QStringLiteral("saveButton"));
-    saveButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(resetButton_);
-    buttons->addStretch(1);
-    buttons->addWidget(saveButton_);
-    buttons->addWidget(cancelButton_);
+    saveButton_ = makeDialogButton(this, QStringLiteral("saveButton"), QStringLiteral("&Save"), DialogButton::Default);
+    cancelButton_ = makeDialogButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(printerText_);
@@ -219,7 +210,7 @@ LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, 
     layout->addSpacing(6);
     layout->addWidget(measureArea_);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({resetButton_}, {saveButton_, cancelButton_}));
     setTabOrder(labelMeasured_, markRight_);
     setTabOrder(markRight_, markBelow_);
 

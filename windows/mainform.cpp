@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,20 +64,19 @@ void Main::createControls()
     setCentralWidget(form);
 
     mnuabout = named(menuBar()->addMenu(QStringLiteral("About")), QStringLiteral("mnuabout"));
-    munalp = named(mnuabout->addAction(QStringLiteral("Quillet")), QStringLiteral("munalp"));
+    addItems(mnuabout, {{&munalp, u"munalp", u"Quillet"}});
     mnusheet = named(menuBar()->addMenu(QStringLiteral("S&heet")), QStringLiteral("mnusheet"));
-    mnupreview = named(mnusheet->addAction(QStringLiteral("&Preview…")), QStringLiteral("mnupreview"));
-    mnualign = named(mnusheet->addAction(QStringLiteral("Print &Alignment Page")), QStringLiteral("mnualign"));
-    mnulineup = named(mnusheet->addAction(QStringLiteral("Line &Up the Printer…")), QStringLiteral("mnulineup"));
-    mnuchooseprinter =
-        named(mnusheet->addAction(QStringLiteral("Choose P&rinter…")), QStringLiteral("mnuchooseprinter"));
-    mnuseveral = named(mnusheet->addAction(QStringLiteral("Print on &Several Labels…")), QStringLiteral("mnuseveral"));
-    mnusheet->addSeparator();
-    mnumarkused = named(mnusheet->addAction(QStringLiteral("&Mark Label Used")), QStringLiteral("mnumarkused"));
-    mnumarkfree = named(mnusheet->addAction(QStringLiteral("Mark Label &Free")), QStringLiteral("mnumarkfree"));
-    mnunewsheet = named(mnusheet->addAction(QStringLiteral("&New Sheet")), QStringLiteral("mnunewsheet"));
+    addItems(mnusheet, {{&mnupreview, u"mnupreview", u"&Preview…"},
+                        {&mnualign, u"mnualign", u"Print &Alignment Page"},
+                        {&mnulineup, u"mnulineup", u"Line &Up the Printer…"},
+                        {&mnuchooseprinter, u"mnuchooseprinter", u"Choose P&rinter…"},
+                        {&mnuseveral, u"mnuseveral", u"Print on &Several Labels…"},
+                        {},
+                        {&mnumarkused, u"mnumarkused", u"&Mark Label Used"},
+                        {&mnumarkfree, u"mnumarkfree", u"Mark Label &Free"},
+                        {&mnunewsheet, u"mnunewsheet", u"&New Sheet"}});
     mnulabels = named(menuBar()->addMenu(QStringLiteral("La&bels")), QStringLiteral("mnulabels"));
-    mnuprinted = named(mnulabels->addAction(QStringLiteral("&Printed Labels…")), QStringLiteral("mnuprinted"));
+    addItems(mnulabels, {{&mnuprinted, u"mnuprinted", u"&Printed Labels…"}});
 
     Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));
     Image1->setPixmap(diskettePicture());

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window Main does to print: Print itself, Several Labels, and the
-// Sheet menu's Preview, alignment page and Line Up, each on Quillet's printer
+// What the window Main does to print: Print itself, Several Labels' and the
+// Preview's Print, and the alignment page, each on Quillet's printer
 // (printer_, whose geometry has the printer's own offset in it). What a print
-// does once asked for is the session's PrintFlow (flow_); this file asks,
-// words what it comes to, and shows the other windows. The rest of what Main
-// does is in mainwindow.cpp.
+// does once asked for is the session's PrintFlow (flow_); this file asks and
+// words what it comes to. The Sheet menu's windows are opened by their
+// keepers (preview_, several_, printerWindows_); the rest of what Main does
+// is in mainwindow.cpp.
 
 #include "platform/messagestyle.h"
-#include "sheet/sheetscene.h"
 #include "windows/formtexts.h"
-#include "windows/lineup.h"
 #include "windows/mainwindow.h"
-#include "windows/preview.h"
 #include "windows/severallabels.h"
 
 #include <QAction>
@@ -20,65 +18,12 @@
 
 namespace quillet {
 
-void Main::mnupreview_Click()
-{
-    if (preview_ == nullptr) {
-        preview_ = new Preview(this);
-        connect(preview_, &Preview::printRequested, this, &Main::previewprint_Click);
-    }
-    // The job is given before the window shows, so that its first layout
-    // is of the lines it opens with, not of the empty scene it was built on.
-    givePreviewTheJob();
-    preview_->show();
-    preview_->activateWindow();
-    // Asked anew each time it opens: the printer or its options may have
-    // changed. The window goes on while the print server answers.
-    preview_->setPrinterGeometry(printer_.geometry());
-}
-
-void Main::updatePreview()
-{
-    if (preview_ != nullptr && !preview_->isHidden()) {
-        givePreviewTheJob();
-    }
-}
-
-void Main::givePreviewTheJob()
-{
-    preview_->setUsed(tray_.sheet());
-    preview_->setPages(
-        chosenPages(several_ != nullptr ? several_->labels() : QList<Label>{}, chosenLabel(), labelJob()));
-}
-
-void Main::askPreviewThePrinter()
-{
-    if (preview_ != nullptr && preview_->isVisible()) {
-        preview_->setPrinterGeometry(printer_.geometry());
-    }
-}
+void Main::mnupreview_Click() { preview_.open(); }
 
 void Main::previewprint_Click()
 {
-    if (flow_.isSending() || askingForPreview_) {
-        return;
-    }
-    // The Preview's Print prints what the Preview shows: the print server is
-    // asked again first, and when Quillet's printer (or where it puts the
-    // page) changed since, the Preview shows that instead, and nothing is
-    // printed until Print is pressed again. The window goes on meanwhile, so
-    // a second press waits for this one.
-    askingForPreview_ = true;
-    const PrinterGeometry now = printer_.geometry();
-    askingForPreview_ = false;
-    if (preview_ == nullptr) {
-        return;
-    }
-    if (const std::optional<PrinterGeometry>& shown = preview_->scene().printer; !shown || *shown != now) {
-        preview_->setPrinterGeometry(now);
-        return;
-    }
-    if (several_ != nullptr) {
-        severalprint_Click(several_->labels());
+    if (several_.isOpen()) {
+        severalprint_Click(several_.labels());
     } else {
         cmdprint_Click();
     }
@@ -124,8 +69,8 @@ void Main::severalprint_Click(const QList<Label>& labels)
         return;
     }
     // Every one of them is used now, and the window has done its work.
-    if (tell(flow_.print(labelJob(), labels)) && several_ != nullptr) {
-        several_->accept();
+    if (tell(flow_.print(labelJob(), labels))) {
+        several_.accept();
     }
 }
 
@@ -162,29 +107,8 @@ void Main::mnualign_Click()
     flow_.printAlignmentPage(geometry);
 }
 
-void Main::mnulineup_Click()
-{
-    auto* lineUp = new LineUp(printer_, platform_.printerOffsets, platform_.boxes, this);
-    lineUp->setAttribute(Qt::WA_DeleteOnClose);
-    // The preview, if open, shows where the printer puts the page now.
-    connect(lineUp, &LineUp::offsetsChanged, this, &Main::askPreviewThePrinter);
-    lineUp->open();
-}
+void Main::mnulineup_Click() { printerWindows_.openLineUp(); }
 
-void Main::mnuseveral_Click()
-{
-    several_ = new SeveralLabels(tray_.sheet(), chosenLabel(), this);
-    several_->setAttribute(Qt::WA_DeleteOnClose);
-    // The Preview, if open, draws every label checked, and the label alone
-    // again once the window closes.
-    connect(several_, &SeveralLabels::labelsChanged, this, &Main::updatePreview);
-    connect(several_, &SeveralLabels::printRequested, this, &Main::severalprint_Click);
-    connect(several_, &QDialog::finished, this, [this] {
-        several_ = nullptr;
-        updatePreview();
-    });
-    several_->open();
-    updatePreview();
-}
+void Main::mnuseveral_Click() { several_.open(); }
 
 } // namespace quillet

@@ -6,10 +6,7 @@
 // mainprint.cpp, the rest in mainwindow.cpp.
 
 #include "printing/printer.h"
-#include "windows/chooseprinter.h"
 #include "windows/mainwindow.h"
-#include "windows/preview.h"
-#include "windows/severallabels.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,14 +15,10 @@ namespace quillet {
 
 void Main::tray_Change()
 {
-    for (const Label label : Label::all()) {
-        Optlabel.at(static_cast<std::size_t>(label.button()))->setUsed(tray_.sheet().isUsed(label));
-    }
-    if (several_ != nullptr) {
-        several_->setSheet(tray_.sheet());
-    }
+    showUsed(Optlabel, tray_.sheet());
+    several_.showSheet();
     showMarkItems();
-    updatePreview();
+    preview_.follow();
 }
 
 void Main::showMarkItems()
@@ -35,17 +28,6 @@ void Main::showMarkItems()
     const bool reachable = mnusheet->menuAction()->isEnabled();
     mnumarkused->setEnabled(reachable && !used);
     mnumarkfree->setEnabled(reachable && used);
-}
-
-void Main::setSheetMenuEnabled(bool enabled)
-{
-    mnusheet->menuAction()->setEnabled(enabled);
-    for (QAction* item : mnusheet->actions()) {
-        item->setEnabled(enabled);
-    }
-    if (enabled) {
-        showMarkItems();
-    }
 }
 
 void Main::mnumarkused_Click() { tray_.markUsed(chosenLabel()); }
@@ -59,15 +41,7 @@ void Main::mnunewsheet_Click()
     }
 }
 
-void Main::mnuchooseprinter_Click()
-{
-    auto* choose = new ChoosePrinter(printer_, platform_.printerOffsets, printer_.chosen(), this);
-    choose->setAttribute(Qt::WA_DeleteOnClose);
-    // When nothing could be kept, the printer is still used while the window
-    // runs.
-    connect(choose, &ChoosePrinter::chosen, this, [this](const QString& printer) { printer_.choose(printer); });
-    choose->open();
-}
+void Main::mnuchooseprinter_Click() { printerWindows_.openChoosePrinter(); }
 
 void Main::printer_Change()
 {
@@ -76,7 +50,7 @@ void Main::printer_Change()
     chooseLabel(tray_.firstFree());
     // Asked after this step is done, not inside it: a question of where the
     // page lands may be what found the printer gone.
-    QMetaObject::invokeMethod(this, &Main::askPreviewThePrinter, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&preview_, &JobPreview::askThePrinter, Qt::QueuedConnection);
 }
 
 void Main::printer_FallBack(const QString& gone)

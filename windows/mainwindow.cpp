@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window Main does: its wiring, its modes and its handlers. How it
-// looks is in mainform.cpp; what it does to print, and the Sheet menu's
-// windows, in mainprint.cpp; the sheet in the tray on its buttons and menu,
-// in mainsheet.cpp.
+// looks is in mainform.cpp; what it does to print in mainprint.cpp; the sheet
+// in the tray on its buttons and menu in mainsheet.cpp. The Sheet menu's
+// windows are opened by the keepers Main holds (jobpreview.h,
+// severalkeeper.h, printerwindows.h).
 
 #include "windows/mainwindow.h"
 
@@ -47,40 +48,53 @@ void Main::connectHandlers()
             Optlabel_Click(id);
         }
     });
-    connect(cmdprint, &QPushButton::clicked, this, &Main::cmdprint_Click);
-    connect(cmdselfile, &QPushButton::clicked, this, &Main::cmdselfile_Click);
-    connect(cmdok, &QPushButton::clicked, this, &Main::cmdok_Click);
+    // Each button and each item of the menus to the handler named after it.
+    using Handler = void (Main::*)();
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {cmdprint, &Main::cmdprint_Click}, {cmdselfile, &Main::cmdselfile_Click}, {cmdok, &Main::cmdok_Click},
+        {cmdadd, &Main::cmdadd_Click},     {cmdremove, &Main::cmdremove_Click},   {cmdreset, &Main::cmdreset_Click},
+        {cmdexit, &Main::cmdexit_Click},   {cmdagre, &Main::cmdagre_Click},       {Cmdnoagre, &Main::Cmdnoagre_Click},
+    };
+    for (const auto& [button, handler] : buttons) {
+        connect(button, &QPushButton::clicked, this, handler);
+    }
+    const std::pair<QAction*, Handler> items[] = {
+        {munalp, &Main::munalp_Click},
+        {mnupreview, &Main::mnupreview_Click},
+        {mnualign, &Main::mnualign_Click},
+        {mnulineup, &Main::mnulineup_Click},
+        {mnuchooseprinter, &Main::mnuchooseprinter_Click},
+        {mnuseveral, &Main::mnuseveral_Click},
+        {mnumarkused, &Main::mnumarkused_Click},
+        {mnumarkfree, &Main::mnumarkfree_Click},
+        {mnunewsheet, &Main::mnunewsheet_Click},
+        {mnuprinted, &Main::mnuprinted_Click},
+    };
+    for (const auto& [item, handler] : items) {
+        connect(item, &QAction::triggered, this, handler);
+    }
     connect(drive, &QComboBox::currentIndexChanged, this, &Main::drive_Change);
     connect(drivedir, &DirectoryList::opened, this, &Main::drivedir_Change);
-    connect(cmdadd, &QPushButton::clicked, this, &Main::cmdadd_Click);
-    connect(cmdremove, &QPushButton::clicked, this, &Main::cmdremove_Click);
-    connect(cmdreset, &QPushButton::clicked, this, &Main::cmdreset_Click);
-    connect(cmdexit, &QPushButton::clicked, this, &Main::cmdexit_Click);
-    connect(munalp, &QAction::triggered, this, &Main::munalp_Click);
-    connect(mnunewsheet, &QAction::triggered, this, &Main::mnunewsheet_Click);
-    connect(mnumarkused, &QAction::triggered, this, &Main::mnumarkused_Click);
-    connect(mnumarkfree, &QAction::triggered, this, &Main::mnumarkfree_Click);
+    // The session's objects, and the windows beside the form.
     connect(&tray_, &SheetTray::changed, this, &Main::tray_Change);
-    connect(mnupreview, &QAction::triggered, this, &Main::mnupreview_Click);
-    connect(mnualign, &QAction::triggered, this, &Main::mnualign_Click);
-    connect(mnulineup, &QAction::triggered, this, &Main::mnulineup_Click);
-    connect(mnuchooseprinter, &QAction::triggered, this, &Main::mnuchooseprinter_Click);
-    connect(mnuseveral, &QAction::triggered, this, &Main::mnuseveral_Click);
     connect(&printer_, &QuilletPrinter::changed, this, &Main::printer_Change);
     connect(&printer_, &QuilletPrinter::fellBack, this, &Main::printer_FallBack);
     connect(&flow_, &PrintFlow::sendingChanged, this, &Main::flow_Sending);
     connect(&flow_, &PrintFlow::sent, this, &Main::flow_Sent);
-    connect(mnuprinted, &QAction::triggered, this, &Main::mnuprinted_Click);
-    // What the preview shows follows the job as it is typed and chosen.
-    connect(ndisk, &QLineEdit::textChanged, this, &Main::updatePreview);
+    connect(&preview_, &JobPreview::printConfirmed, this, &Main::previewprint_Click);
+    connect(&several_, &SeveralLabelsKeeper::printRequested, this, &Main::severalprint_Click);
+    // What the preview shows follows the job as it is typed and chosen, and
+    // the labels Several Labels checks.
+    connect(&several_, &SeveralLabelsKeeper::labelsChanged, &preview_, &JobPreview::follow);
+    connect(ndisk, &QLineEdit::textChanged, &preview_, &JobPreview::follow);
     for (QLineEdit* comment : txtcomm1) {
-        connect(comment, &QLineEdit::textChanged, this, &Main::updatePreview);
+        connect(comment, &QLineEdit::textChanged, &preview_, &JobPreview::follow);
     }
-    connect(files->model(), &QAbstractItemModel::rowsInserted, this, &Main::updatePreview);
-    connect(files->model(), &QAbstractItemModel::rowsRemoved, this, &Main::updatePreview);
-    connect(files->model(), &QAbstractItemModel::modelReset, this, &Main::updatePreview);
-    connect(cmdagre, &QPushButton::clicked, this, &Main::cmdagre_Click);
-    connect(Cmdnoagre, &QPushButton::clicked, this, &Main::Cmdnoagre_Click);
+    connect(files->model(), &QAbstractItemModel::rowsInserted, &preview_, &JobPreview::follow);
+    connect(files->model(), &QAbstractItemModel::rowsRemoved, &preview_, &JobPreview::follow);
+    connect(files->model(), &QAbstractItemModel::modelReset, &preview_, &JobPreview::follow);
+    // The preview, if open, shows where the printer puts the page once it is lined up anew.
+    connect(&printerWindows_, &PrinterWindows::offsetsChanged, &preview_, &JobPreview::askThePrinter);
 }
 
 void Main::Form_Load()
@@ -110,7 +124,6 @@ Main::~Main()
     for (QObject* control : findChildren<QObject*>()) {
         control->disconnect(this);
     }
-    preview_ = nullptr;
 }
 
 // Modes: each shows one group of controls and hides another; controls of
@@ -169,7 +182,7 @@ void Main::Optlabel_Click(int index)
     // The caption's mnemonic reaches the chosen button.
     labelopt->setBuddy(Optlabel.at(static_cast<std::size_t>(index)));
     showMarkItems();
-    updatePreview();
+    preview_.follow();
 }
 
 void Main::chooseLabel(Label label)
@@ -309,7 +322,7 @@ void Main::showdisc()
     mnuabout->setEnabled(false);
     // Nothing is printed or written before I Agree: the Sheet menu and every
     // item under it are out of reach, by mouse, mnemonic or shortcut.
-    setSheetMenuEnabled(false);
+    setMenuEnabled(mnusheet, false);
     txtdisc->raise();
     txtdisc->setFocus();
 }
@@ -320,7 +333,8 @@ void Main::cmdagre_Click()
     platform_.firstStart.set(true);
     enableAgain(underDisclaimer_);
     mnuabout->setEnabled(true);
-    setSheetMenuEnabled(true);
+    setMenuEnabled(mnusheet, true);
+    showMarkItems();
     setShown(sheetControls(), true);
     setShown(disclaimerControls(), false);
     if (askForNewSheet_) {

@@ -10,7 +10,10 @@
 // fakes. The session's objects do the work: QuilletPrinter (every print and
 // every question of where the page lands), SheetTray (the sheet shown on the
 // position buttons and in the Preview), Picker (the three lists), the
-// CatalogueKeeper, and PrintFlow (what a print does once asked for).
+// CatalogueKeeper, and PrintFlow (what a print does once asked for). The
+// Sheet menu's windows are opened and kept in step by keepers beside it
+// (JobPreview, SeveralLabelsKeeper, PrinterWindows), which read the form
+// through JobForm.
 //
 // Modes only change which controls are visible: compose mode and file-picking
 // mode share the comment area; disclaimer mode lies over either.
@@ -19,12 +22,16 @@
 #include "printing/labelpage.h"
 #include "printing/printer.h"
 #include "session/cataloguekeeper.h"
+#include "session/jobform.h"
 #include "session/picker.h"
 #include "session/printflow.h"
 #include "session/quilletprinter.h"
 #include "session/sheettray.h"
 #include "sheet/labels.h"
 #include "views/positionbutton.h"
+#include "windows/jobpreview.h"
+#include "windows/printerwindows.h"
+#include "windows/severalkeeper.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -46,18 +53,17 @@ namespace quillet {
 class DirectoryList;
 class EntryList;
 class FileList;
-class Preview;
 class PrintedLabels;
-class SeveralLabels;
 
-class Main final : public QMainWindow {
+class Main final : public QMainWindow, public JobForm {
     Q_OBJECT
 public:
     explicit Main(const Platform& platform, QWidget* parent = nullptr);
     ~Main() override;
 
-    // The label job as it stands in the controls.
-    LabelJob labelJob() const;
+    // The label job as it stands in the controls, and the label chosen.
+    LabelJob labelJob() const override;
+    Label chosenLabel() const override;
 
     void showmsg();
 
@@ -78,7 +84,7 @@ public:
     void mnumarkused_Click();
     void mnumarkfree_Click();
     void mnupreview_Click();
-    void previewprint_Click(); // the Preview's Print
+    void previewprint_Click(); // the Preview's Print, for the page it shows
     void mnualign_Click();
     void mnulineup_Click();
     void mnuchooseprinter_Click();
@@ -170,19 +176,12 @@ private:
     void showPicker(PickerStep step);
     // The Mark Label items: the one that applies to the chosen label.
     void showMarkItems();
-    void setSheetMenuEnabled(bool enabled);
     // Selects the button of `label` and chooses it, as a click does.
     void chooseLabel(Label label);
-    Label chosenLabel() const;
     // The checklist, then `question`; true unless answered No.
     bool confirmPrint(const QString& question);
     // Words what a print came to and chooses the next label; true when the job was taken.
     bool tell(const PrintFlow::Result& result);
-    // The Preview, while it shows, follows the job and the sheet, and asks
-    // again where the printer puts the page when that may have changed.
-    void updatePreview();
-    void givePreviewTheJob();
-    void askPreviewThePrinter();
 
     Platform platform_;
     // Declared after platform_, whose seams they keep.
@@ -192,14 +191,14 @@ private:
     Picker picker_{platform_.volumes, readDirectory};
     CatalogueKeeper catalogue_{platform_.catalogue, platform_.boxes};
     PrintFlow flow_{printer_, tray_, catalogue_};
-    // The other windows, each built when first opened.
-    Preview* preview_ = nullptr;
-    QPointer<SeveralLabels> several_; // while Several Labels is open
-    PrintedLabels* printedLabels_ = nullptr;
+    // The Sheet menu's windows.
+    SeveralLabelsKeeper several_{this, tray_, *this};
+    JobPreview preview_{this, printer_, tray_, flow_, *this, several_};
+    PrinterWindows printerWindows_{this, printer_, platform_.printerOffsets, platform_.boxes};
+    PrintedLabels* printedLabels_ = nullptr;         // built when first opened
     std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
     QButtonGroup* labelGroup_ = nullptr;
-    bool askingForPreview_ = false; // the Preview's Print waits for the print server's answer
-    bool askForNewSheet_ = false;   // the sheet was full at start: asked once the window shows
+    bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
 };
 
 } // namespace quillet

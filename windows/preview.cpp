@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/preview.h"
 
+#include "views/formcontrols.h"
 #include "views/readout.h"
 #include "views/sheetview.h"
 
@@ -63,10 +64,8 @@ Preview::Preview(QWidget* parent)
     fitText_ = readOut(ReadOut::Verdict, QStringLiteral("fitText"), QStringLiteral("Fit"), this);
     printerText_ = readOut(ReadOut::Line, QStringLiteral("printerText"), QStringLiteral("Printer"), this);
 
-    printButton_ = new QPushButton(QStringLiteral("&Print"), this);
-    printButton_->setObjectName(QStringLiteral("printButton"));
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
-    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    printButton_ = makeDialogButton(this, QStringLiteral("printButton"), QStringLiteral("&Print"));
+    closeButton_ = makeDialogButton(this, QStringLiteral("closeButton"), QStringLiteral("&Close"));
 
     auto* sheetColumn = new QVBoxLayout;
     sheetColumn->addWidget(sheetCaption);
@@ -77,15 +76,11 @@ Preview::Preview(QWidget* parent)
     auto* views = new QHBoxLayout;
     views->addLayout(sheetColumn, 276);
     views->addLayout(labelColumn, 344);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(printButton_);
-    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(views, 1);
     layout->addWidget(fitText_);
     layout->addWidget(printerText_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {printButton_, closeButton_}));
 
     connect(printButton_, &QPushButton::clicked, this, &Preview::printRequested);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);

@@ -4,6 +4,7 @@
 #include "catalogue/searchtext.h"
 #include "platform/messagestyle.h"
 #include "views/entrylist.h"
+#include "views/formcontrols.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
@@ -195,27 +196,18 @@ PrintedLabels::PrintedLabels(CatalogueKeeper& keeper, MessageBoxes& boxes, QWidg
     emptyText_->setObjectName(QStringLiteral("emptyText"));
     emptyText_->setTextFormat(Qt::PlainText);
 
-    openButton_ = new QPushButton(QStringLiteral("&Open"), this);
-    openButton_->setObjectName(QStringLiteral("openButton"));
-    openButton_->setDefault(true);
-    deleteButton_ = new QPushButton(QStringLiteral("&Delete…"), this);
-    deleteButton_->setObjectName(QStringLiteral("deleteButton"));
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
-    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    openButton_ = makeDialogButton(this, QStringLiteral("openButton"), QStringLiteral("&Open"), DialogButton::Default);
+    deleteButton_ = makeDialogButton(this, QStringLiteral("deleteButton"), QStringLiteral("&Delete…"));
+    closeButton_ = makeDialogButton(this, QStringLiteral("closeButton"), QStringLiteral("&Close"));
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(searchBox_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(openButton_);
-    buttons->addWidget(deleteButton_);
-    buttons->addStretch(1);
-    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
     layout->addWidget(list_, 1);
     layout->addWidget(emptyText_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({openButton_, deleteButton_}, {closeButton_}));
     resize(metrics.averageCharWidth() * 110, metrics.height() * 24);
 
     // Each keystroke searches: the catalogue answers within a keystroke.

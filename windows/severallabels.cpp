@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/severallabels.h"
 
+#include "views/formcontrols.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,24 +62,18 @@ SeveralLabels::SeveralLabels(const SheetState& sheet, Label chosen, QWidget* par
         connect(box, &QCheckBox::toggled, this, &SeveralLabels::showChecked);
     }
 
-    printButton_ = new QPushButton(QStringLiteral("&Print"), this);
-    printButton_->setObjectName(QStringLiteral("printButton"));
-    printButton_->setDefault(true);
-    closeButton_ = new QPushButton(QStringLiteral("Close"), this);
-    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    printButton_ =
+        makeDialogButton(this, QStringLiteral("printButton"), QStringLiteral("&Print"), DialogButton::Default);
+    closeButton_ = makeDialogButton(this, QStringLiteral("closeButton"), QStringLiteral("Close"));
 
     auto* copiesRow = new QHBoxLayout;
     copiesRow->addWidget(copiesCaption);
     copiesRow->addWidget(copies_);
     copiesRow->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(printButton_);
-    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(copiesRow);
     layout->addLayout(sheetGrid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {printButton_, closeButton_}));
 
     connect(copies_, &QSpinBox::valueChanged, this, &SeveralLabels::checkCopies);
     connect(printButton_, &QPushButton::clicked, this, [this] { emit printRequested(labels()); });
