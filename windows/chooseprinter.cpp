@@ -13,7 +13,7 @@
 namespace quillet {
 
 ChoosePrinter::ChoosePrinter(PrinterInfo& info, PrinterOffsets& offsets, const QString& chosen, QWidget* parent)
-    : QDialog(parent)
+    : ServerDialog(parent)
     , info_(info)
     , offsets_(offsets)
     , chosen_(chosen)
@@ -49,22 +49,11 @@ ChoosePrinter::ChoosePrinter(PrinterInfo& info, PrinterOffsets& offsets, const Q
     connect(cancelButton_, &QPushButton::clicked, this, &ChoosePrinter::reject);
     connect(printerList_, &QListWidget::itemDoubleClicked, this, &ChoosePrinter::useChosen);
     connect(printerList_, &QListWidget::currentRowChanged, this,
-            [this](int row) { useButton_->setEnabled(!busy_ && row >= 0); });
+            [this](int row) { useButton_->setEnabled(!busy() && row >= 0); });
 
     stateText_->setText(QStringLiteral("Asking the print server…"));
     setBusy(true);
     setMinimumWidth(460);
-}
-
-void ChoosePrinter::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Asked once the window is up: the print server may take a few seconds,
-    // and the user sees what is being waited for.
-    if (!asked_) {
-        asked_ = true;
-        QMetaObject::invokeMethod(this, &ChoosePrinter::refresh, Qt::QueuedConnection);
-    }
 }
 
 void ChoosePrinter::refresh()
@@ -91,27 +80,18 @@ void ChoosePrinter::refresh()
     }
 }
 
-void ChoosePrinter::setBusy(bool busy)
+void ChoosePrinter::enableControls(bool enabled)
 {
-    busy_ = busy;
-    printerList_->setEnabled(!busy);
-    useButton_->setEnabled(!busy && printerList_->currentRow() >= 0);
-    defaultButton_->setEnabled(!busy);
-    cancelButton_->setEnabled(!busy);
-}
-
-void ChoosePrinter::reject()
-{
-    // Closing while the print server is asked would leave its answer nowhere.
-    if (!busy_) {
-        QDialog::reject();
-    }
+    printerList_->setEnabled(enabled);
+    useButton_->setEnabled(enabled && printerList_->currentRow() >= 0);
+    defaultButton_->setEnabled(enabled);
+    cancelButton_->setEnabled(enabled);
 }
 
 void ChoosePrinter::useChosen()
 {
     const int row = printerList_->currentRow();
-    if (busy_ || row < 0 || row >= listed_.list.size()) {
+    if (busy() || row < 0 || row >= listed_.list.size()) {
         return;
     }
     accept();
@@ -120,7 +100,7 @@ void ChoosePrinter::useChosen()
 
 void ChoosePrinter::useDefault()
 {
-    if (busy_) {
+    if (busy()) {
         return;
     }
     accept();

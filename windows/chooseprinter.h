@@ -13,8 +13,8 @@
 // default: it says which printer was chosen, and the main window keeps it.
 
 #include "sheet/printerinfo.h"
+#include "views/serverdialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -25,36 +25,28 @@ namespace quillet {
 
 class PrinterOffsets;
 
-class ChoosePrinter final : public QDialog {
+class ChoosePrinter final : public ServerDialog {
     Q_OBJECT
 public:
     // Titled "Choose Printer"; `chosen` is Quillet's printer now ("name" or
     // "name/instance"; empty: the default).
     ChoosePrinter(PrinterInfo& info, PrinterOffsets& offsets, const QString& chosen, QWidget* parent);
 
-    // Closes, choosing nothing; not while the print server is being asked.
-    void reject() override;
-
 signals:
     // The user chose `printer` (empty: the default) and the window closed.
     void chosen(const QString& printer);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // Asks the print server and lists what it offers.
-    void refresh();
+    void refresh() override;
     void useChosen();
     void useDefault();
-    void setBusy(bool busy);
+    void enableControls(bool enabled) override;
 
     PrinterInfo& info_;
     PrinterOffsets& offsets_;
     QString chosen_;
     Destinations listed_;
-    bool asked_ = false;
-    bool busy_ = false;
 
     // Object names are these names without the underscore; tests find them so.
     QLabel* stateText_ = nullptr;

@@ -125,7 +125,7 @@ QString expectedText(const std::optional<QPointF>& mark, bool across, const QLoc
 } // namespace
 
 LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent)
+    : ServerDialog(parent)
     , info_(info)
     , offsets_(offsets)
     , boxes_(boxes)
@@ -227,17 +227,6 @@ LineUp::LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, 
     fitHeight();
 }
 
-void LineUp::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Asked once the window is up, not before: the print server may take a
-    // few seconds to answer, and the user sees what is being waited for.
-    if (!asked_) {
-        asked_ = true;
-        QMetaObject::invokeMethod(this, &LineUp::refresh, Qt::QueuedConnection);
-    }
-}
-
 void LineUp::refresh()
 {
     setBusy(true);
@@ -329,21 +318,12 @@ void LineUp::fitHeight()
     resize(width, heightForWidth(width));
 }
 
-void LineUp::setBusy(bool now)
+void LineUp::enableControls(bool enabled)
 {
-    busy_ = now;
-    measureArea_->setEnabled(!now);
-    saveButton_->setEnabled(!now);
-    resetButton_->setEnabled(!now);
-    cancelButton_->setEnabled(!now);
-}
-
-void LineUp::reject()
-{
-    // Closing while the print server is asked would leave its answer nowhere.
-    if (!busy_) {
-        QDialog::reject();
-    }
+    measureArea_->setEnabled(enabled);
+    saveButton_->setEnabled(enabled);
+    resetButton_->setEnabled(enabled);
+    cancelButton_->setEnabled(enabled);
 }
 
 void LineUp::save()

@@ -21,8 +21,8 @@
 #include "sheet/lineupplan.h"
 #include "sheet/printergeometry.h"
 #include "sheet/printerinfo.h"
+#include "views/serverdialog.h"
 
-#include <QDialog>
 #include <QLocale>
 #include <optional>
 
@@ -37,7 +37,7 @@ namespace quillet {
 class MessageBoxes;
 class PrinterOffsets;
 
-class LineUp final : public QDialog {
+class LineUp final : public ServerDialog {
     Q_OBJECT
 public:
     // Titled "Line Up the Printer". It asks the print server where
@@ -46,22 +46,16 @@ public:
     LineUp(PrinterInfo& info, PrinterOffsets& offsets, MessageBoxes& boxes, QWidget* parent);
 
     // Asks the print server again and shows its answer.
-    void refresh();
+    void refresh() override;
 
     // The printer's geometry as last read, its offset in force included;
     // unknown (ServerNotAnswering) until the print server has answered.
     const PrinterGeometry& geometry() const { return current_; }
 
-    // Closes, changing nothing; not while the print server is being asked.
-    void reject() override;
-
 signals:
     // The printer's offset and the user's page offsets for it were saved or
     // reset: whatever shows where the page lands should ask again.
     void offsetsChanged();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     Label measuredLabel() const;
@@ -75,7 +69,7 @@ private:
     void save();
     void reset();
     bool apply(const std::optional<LineUpPlan>& plan);
-    void setBusy(bool busy);
+    void enableControls(bool enabled) override;
     void fitHeight();
 
     PrinterInfo& info_;
@@ -83,8 +77,6 @@ private:
     MessageBoxes& boxes_;
     const QLocale locale_; // the user's, for every number typed and shown
     PrinterGeometry current_ = PrinterGeometry::unknownBecause(Unknown::ServerNotAnswering);
-    bool asked_ = false;
-    bool busy_ = false;
 
     // Object names are these names without the underscore; tests find them so.
     QLabel* printerText_ = nullptr;
