@@ -16,9 +16,11 @@ namespace quillet {
 // The geometry is of the default destination, or of the one set (found in
 // that list: one no longer listed is gone). It is what the text filter will
 // use for a label job to it as the user sees it (their lpoptions included; an
-// instance, "name/instance", when one is the default): the media the user's `media`
-// option names if the printer has it, else the printer's own default media
-// as the server reports it, with its margins and its name in the server's
+// instance, "name/instance", when one is the default), on the paper the job
+// asks for (sheet/sheetpaper.h: the user's own media or PageSize when the
+// printer has that paper, its borderless variant included; else the sheet's
+// Letter when the printer takes it; else the printer's own default media as
+// the server reports it), with its margins and its name in the server's
 // media table; then the destination's options (page-left, page-top, cpi,
 // lpi, wrap ...) on top. A queue without a driver, which the scheduler calls
 // a "Local Raw Printer", passes the text to the printer as it is, so nothing
