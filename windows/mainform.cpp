@@ -12,6 +12,7 @@
 #include "views/filelist.h"
 #include "views/formcontrols.h"
 #include "views/positionbutton.h"
+#include "windows/disclaimer.h"
 #include "windows/mainwindow.h"
 
 #include <QButtonGroup>
@@ -171,7 +172,12 @@ void Main::createControls()
     cmdagre = makeButton(form, QStringLiteral("cmdagre"), QStringLiteral("I Agree"), twips(2040, 5160, 1335, 375));
     Cmdnoagre =
         makeButton(form, QStringLiteral("Cmdnoagre"), QStringLiteral("I DON'T Agree"), twips(5520, 5160, 1815, 375));
-    setShown(disclaimerControls(), false);
+    std::vector<QWidget*> covered{files, cmdprint, cmdreset, cmdexit};
+    covered.insert(covered.end(), Line.begin(), Line.end());
+    covered.insert(covered.end(), Optlabel.begin(), Optlabel.end());
+    disclaimer_ = std::make_unique<DisclaimerMode>(
+        platform_.firstStart,
+        DisclaimerMode::Controls{form, txtdisc, {txtdisc, cmdagre, Cmdnoagre}, covered, mnuabout, mnusheet});
 }
 
 void Main::setAccessibleNames()

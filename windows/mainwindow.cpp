@@ -7,7 +7,6 @@
 
 #include "windows/mainwindow.h"
 
-#include "look/form.h"
 #include "platform/messagestyle.h"
 #include "sheet/labels.h"
 #include "text/text.h"
@@ -128,7 +127,8 @@ Main::~Main()
 
 // Modes: each shows one group of controls and hides another; controls of
 // neither group keep their state. File picking and composing share the
-// comment area (Select Files, Ok); the disclaimer lies over either.
+// comment area (Select Files, Ok); the disclaimer lies over either
+// (disclaimer.h).
 
 std::vector<QWidget*> Main::pickerControls() const
 {
@@ -140,16 +140,6 @@ std::vector<QWidget*> Main::commentControls() const
     std::vector<QWidget*> controls{cmdselfile, labcomm};
     controls.insert(controls.end(), txtcomm1.begin(), txtcomm1.end());
     controls.insert(controls.end(), labline.begin(), labline.end());
-    return controls;
-}
-
-std::vector<QWidget*> Main::disclaimerControls() const { return {txtdisc, cmdagre, Cmdnoagre}; }
-
-std::vector<QWidget*> Main::sheetControls() const
-{
-    std::vector<QWidget*> controls{files, cmdprint, cmdreset, cmdexit};
-    controls.insert(controls.end(), Line.begin(), Line.end());
-    controls.insert(controls.end(), Optlabel.begin(), Optlabel.end());
     return controls;
 }
 
@@ -308,35 +298,12 @@ void Main::munalp_Click()
 
 // Disclaimer
 
-void Main::showdisc()
-{
-    // The box's own font is set only when it is first shown: a font of a size
-    // no other control uses costs a font engine and a layout at start-up.
-    txtdisc->setFont(formFont(9.6));
-    txtdisc->setPlainText(disclaimerBoxText(readDisclaimer(platform_.currentDirectory + QStringLiteral("/disc.txt"))));
-    setShown(disclaimerControls(), true);
-    setShown(sheetControls(), false);
-    // What lies under the disclaimer cannot be reached by Tab or a mnemonic
-    // while it shows; it comes back as it was.
-    underDisclaimer_ = disableAllBut(centralWidget(), disclaimerControls());
-    mnuabout->setEnabled(false);
-    // Nothing is printed or written before I Agree: the Sheet menu and every
-    // item under it are out of reach, by mouse, mnemonic or shortcut.
-    setMenuEnabled(mnusheet, false);
-    txtdisc->raise();
-    txtdisc->setFocus();
-}
+void Main::showdisc() { disclaimer_->show(platform_.currentDirectory); }
 
 void Main::cmdagre_Click()
 {
-    // Agreement is recorded only when it is given.
-    platform_.firstStart.set(true);
-    enableAgain(underDisclaimer_);
-    mnuabout->setEnabled(true);
-    setMenuEnabled(mnusheet, true);
+    disclaimer_->agree();
     showMarkItems();
-    setShown(sheetControls(), true);
-    setShown(disclaimerControls(), false);
     if (askForNewSheet_) {
         askForNewSheet_ = false;
         mnunewsheet_Click();
@@ -345,7 +312,7 @@ void Main::cmdagre_Click()
 
 void Main::Cmdnoagre_Click()
 {
-    platform_.firstStart.set(false);
+    disclaimer_->refuse();
     close();
 }
 

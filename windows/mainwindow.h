@@ -34,8 +34,8 @@
 #include "windows/severalkeeper.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -51,6 +51,7 @@ class QPushButton;
 namespace quillet {
 
 class DirectoryList;
+class DisclaimerMode;
 class EntryList;
 class FileList;
 class PrintedLabels;
@@ -169,8 +170,6 @@ private:
     // The groups of controls the modes show and hide.
     std::vector<QWidget*> pickerControls() const;
     std::vector<QWidget*> commentControls() const;
-    std::vector<QWidget*> disclaimerControls() const;
-    std::vector<QWidget*> sheetControls() const;
 
     // Shows a step of the picker in its lists, and tells its notices.
     void showPicker(PickerStep step);
@@ -195,8 +194,8 @@ private:
     SeveralLabelsKeeper several_{this, tray_, *this};
     JobPreview preview_{this, printer_, tray_, flow_, *this, several_};
     PrinterWindows printerWindows_{this, printer_, platform_.printerOffsets, platform_.boxes};
-    PrintedLabels* printedLabels_ = nullptr;         // built when first opened
-    std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
+    PrintedLabels* printedLabels_ = nullptr;     // built when first opened
+    std::unique_ptr<DisclaimerMode> disclaimer_; // made with the controls it shows and hides
     QButtonGroup* labelGroup_ = nullptr;
     bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
 };
