@@ -14,6 +14,7 @@
 #include "views/positionbutton.h"
 #include "windows/disclaimer.h"
 #include "windows/mainwindow.h"
+#include "windows/pickermode.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -162,7 +163,17 @@ void Main::createControls()
     const QRect dirBox = twips(5760, 3960, 2172, 672);
     drivedir->setGeometry(dirBox.x(), dirBox.y(), dirBox.width(),
                           std::max(drivedir->heightForRows(6), px(3240 + 1980) - dirBox.y()));
-    setShown(pickerControls(), false);
+    std::vector<QWidget*> comments{cmdselfile, labcomm};
+    comments.insert(comments.end(), txtcomm1.begin(), txtcomm1.end());
+    comments.insert(comments.end(), labline.begin(), labline.end());
+    picking_ = std::make_unique<PickerMode>(
+        picker_, platform_.volumes, *this,
+        [this](const QString& text) {
+            msgtext = text;
+            showmsg();
+        },
+        PickerMode::Controls{
+            drive, drivedir, listfile, files, {listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}, comments});
 
     // Created last, so it lies over the controls it covers.
     txtdisc = named(new QPlainTextEdit(form), QStringLiteral("txtdisc"));

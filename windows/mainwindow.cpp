@@ -14,9 +14,9 @@
 #include "views/entrylist.h"
 #include "views/filelist.h"
 #include "views/formcontrols.h"
-#include "views/pickerlists.h"
 #include "windows/disclaimer.h"
 #include "windows/formtexts.h"
+#include "windows/pickermode.h"
 #include "windows/preview.h"
 #include "windows/printedlabels.h"
 
@@ -127,21 +127,8 @@ Main::~Main()
 
 // Modes: each shows one group of controls and hides another; controls of
 // neither group keep their state. File picking and composing share the
-// comment area (Select Files, Ok); the disclaimer lies over either
-// (disclaimer.h).
-
-std::vector<QWidget*> Main::pickerControls() const
-{
-    return {listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok};
-}
-
-std::vector<QWidget*> Main::commentControls() const
-{
-    std::vector<QWidget*> controls{cmdselfile, labcomm};
-    controls.insert(controls.end(), txtcomm1.begin(), txtcomm1.end());
-    controls.insert(controls.end(), labline.begin(), labline.end());
-    return controls;
-}
+// comment area (Select Files, Ok, pickermode.h); the disclaimer lies over
+// either (disclaimer.h).
 
 LabelJob Main::labelJob() const
 {
@@ -201,48 +188,15 @@ void Main::mnuprinted_Click()
 
 // File picking
 
-void Main::cmdselfile_Click()
-{
-    showPicker(picker_.enter(platform_.currentDirectory));
-    // While the picker shows, the drive list follows the mount table.
-    platform_.volumes.watch([this] { showPicker(picker_.volumesChanged()); });
-    setShown(pickerControls(), true);
-    setShown(commentControls(), false);
-}
+void Main::cmdselfile_Click() { picking_->start(platform_.currentDirectory); }
 
-void Main::cmdok_Click()
-{
-    platform_.volumes.watch({});
-    setShown(commentControls(), true);
-    setShown(pickerControls(), false);
-}
+void Main::cmdok_Click() { picking_->finish(); }
 
-void Main::drive_Change() { showPicker(picker_.chooseVolume(drive->currentText())); }
+void Main::drive_Change() { picking_->chooseVolume(drive->currentText()); }
 
-void Main::drivedir_Change(const QByteArray& directory) { showPicker(picker_.openDirectory(directory)); }
+void Main::drivedir_Change(const QByteArray& directory) { picking_->openDirectory(directory); }
 
-void Main::showPicker(PickerStep step)
-{
-    showPickerStep(std::move(step), drive, drivedir, listfile, [this](const PickerNotice& notice) {
-        msgtext = notice.text();
-        showmsg();
-    });
-}
-
-void Main::cmdadd_Click()
-{
-    const QString file = listfile->selectedFileName();
-    if (file.isEmpty()) {
-        return;
-    }
-    const QString entry = entryFor(file);
-    if (const std::optional<PickerNotice> refusal = refusalToAdd(entry, labelJob())) {
-        msgtext = refusal->text();
-        showmsg();
-        return;
-    }
-    files->addEntry(entry);
-}
+void Main::cmdadd_Click() { picking_->add(); }
 
 void Main::cmdremove_Click() { files->removeSelected(); }
 
@@ -256,8 +210,7 @@ void Main::cmdreset_Click()
     }
     files->clear();
     ndisk->clear();
-    // The root volume in the drive list and its root in the lists, read once.
-    showPicker(picker_.showRoot());
+    picking_->showRoot();
     for (QLineEdit* comment : txtcomm1) {
         comment->clear();
     }

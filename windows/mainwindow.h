@@ -54,6 +54,7 @@ class DirectoryList;
 class DisclaimerMode;
 class EntryList;
 class FileList;
+class PickerMode;
 class PrintedLabels;
 
 class Main final : public QMainWindow, public JobForm {
@@ -167,12 +168,6 @@ private:
     void setTabOrder();
     void connectHandlers();
 
-    // The groups of controls the modes show and hide.
-    std::vector<QWidget*> pickerControls() const;
-    std::vector<QWidget*> commentControls() const;
-
-    // Shows a step of the picker in its lists, and tells its notices.
-    void showPicker(PickerStep step);
     // The Mark Label items: the one that applies to the chosen label.
     void showMarkItems();
     // Selects the button of `label` and chooses it, as a click does.
@@ -194,8 +189,10 @@ private:
     SeveralLabelsKeeper several_{this, tray_, *this};
     JobPreview preview_{this, printer_, tray_, flow_, *this, several_};
     PrinterWindows printerWindows_{this, printer_, platform_.printerOffsets, platform_.boxes};
-    PrintedLabels* printedLabels_ = nullptr;     // built when first opened
-    std::unique_ptr<DisclaimerMode> disclaimer_; // made with the controls it shows and hides
+    PrintedLabels* printedLabels_ = nullptr; // built when first opened
+    // The modes, each made with the controls it shows and hides.
+    std::unique_ptr<PickerMode> picking_;
+    std::unique_ptr<DisclaimerMode> disclaimer_;
     QButtonGroup* labelGroup_ = nullptr;
     bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
 };
