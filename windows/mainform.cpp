@@ -165,11 +165,7 @@ void Main::createControls()
     comments.insert(comments.end(), txtcomm1.begin(), txtcomm1.end());
     comments.insert(comments.end(), labline.begin(), labline.end());
     picking_ = std::make_unique<PickerMode>(
-        picker_, platform_.volumes, *this,
-        [this](const QString& text) {
-            msgtext = text;
-            showmsg();
-        },
+        picker_, platform_.volumes, *this, [this](const QString& text) { showmsg(text); },
         PickerMode::Controls{
             drive, drivedir, listfile, files, {listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}, comments});
 

@@ -146,6 +146,12 @@ LabelJob Main::labelJob() const
 
 void Main::showmsg() { platform_.boxes.show(msgtext, QStringLiteral("System Message"), StyleMessage); }
 
+void Main::showmsg(const QString& text)
+{
+    msgtext = text;
+    showmsg();
+}
+
 // Label position
 
 void Main::Optlabel_Click(int index)
@@ -243,11 +249,7 @@ void Main::cmdexit_Click()
     }
 }
 
-void Main::munalp_Click()
-{
-    msgtext = aboutText(version);
-    showmsg();
-}
+void Main::munalp_Click() { showmsg(aboutText(version)); }
 
 // Disclaimer
 

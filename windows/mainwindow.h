@@ -68,6 +68,7 @@ public:
     Label chosenLabel() const override;
 
     void showmsg();
+    void showmsg(const QString& text); // as msgtext
 
     // Handlers, named after control and event.
     void Form_Load();
