@@ -125,11 +125,6 @@ Main::~Main()
     }
 }
 
-// Modes: each shows one group of controls and hides another; controls of
-// neither group keep their state. File picking and composing share the
-// comment area (Select Files, Ok, pickermode.h); the disclaimer lies over
-// either (disclaimer.h).
-
 LabelJob Main::labelJob() const
 {
     LabelJob job;

@@ -15,8 +15,10 @@
 // (JobPreview, SeveralLabelsKeeper, PrinterWindows), which read the form
 // through JobForm.
 //
-// Modes only change which controls are visible: compose mode and file-picking
-// mode share the comment area; disclaimer mode lies over either.
+// Modes only change which controls are visible, each shown and hidden by an
+// object of its own: compose mode and file-picking mode (PickerMode) share
+// the comment area; disclaimer mode (DisclaimerMode) lies over either.
+// Controls of neither group keep their state.
 
 #include "platform/platform.h"
 #include "printing/labelpage.h"
