@@ -134,7 +134,7 @@ void Main::createControls()
     make(*this, form, mainform::commands);
     cmdprint->setFont(formFont(18));
     files = named(new EntryList(form), QStringLiteral("files"));
-    files->setGeometry(twips(480, 3240, 1815, 1980));
+    files->setGeometry(twips(mainform::entryList));
     labselname->setBuddy(files);
 
     make(*this, form, mainform::captions);
@@ -151,16 +151,17 @@ void Main::createControls()
 
     make(*this, form, mainform::pickerButtons);
     listfile = named(new FileList(form), QStringLiteral("listfile"));
-    listfile->setGeometry(twips(3360, 3240, 2295, 1980));
+    listfile->setGeometry(twips(mainform::fileList));
     dirdef->setBuddy(listfile);
     drive = named(new DriveList(form), QStringLiteral("drive"));
-    drive->setGeometry(twips(5760, 3480, 2172, 288));
+    drive->setGeometry(twips(mainform::driveList));
     drivedir = named(new DirectoryList(form), QStringLiteral("drivedir"));
     // In its place, but tall enough for six rows and at least down to the
     // bottom of the file list beside it.
-    const QRect dirBox = twips(5760, 3960, 2172, 672);
-    drivedir->setGeometry(dirBox.x(), dirBox.y(), dirBox.width(),
-                          std::max(drivedir->heightForRows(6), px(3240 + 1980) - dirBox.y()));
+    const QRect dirBox = twips(mainform::directoryList);
+    drivedir->setGeometry(
+        dirBox.x(), dirBox.y(), dirBox.width(),
+        std::max(drivedir->heightForRows(6), px(mainform::fileList.top + mainform::fileList.height) - dirBox.y()));
     std::vector<QWidget*> comments{cmdselfile, labcomm};
     comments.insert(comments.end(), txtcomm1.begin(), txtcomm1.end());
     comments.insert(comments.end(), labline.begin(), labline.end());
@@ -171,7 +172,7 @@ void Main::createControls()
 
     // Created last, so it lies over the controls it covers.
     txtdisc = named(new QPlainTextEdit(form), QStringLiteral("txtdisc"));
-    txtdisc->setGeometry(twips(120, 120, 7815, 4935));
+    txtdisc->setGeometry(twips(mainform::disclaimerBox));
     txtdisc->setReadOnly(true);
     txtdisc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     make(*this, form, mainform::disclaimerButtons);

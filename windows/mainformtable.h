@@ -4,9 +4,9 @@
 // The form's layout: the window Main's plain controls (labels, buttons, text
 // boxes) with their names, captions and boxes in twips as the form gives
 // them, in runs in the order they are made, each lying over the ones made
-// before; and the client area and the lines that frame the sheet's buttons.
-// mainform.cpp makes them from here, with the lists and the rows of
-// comments between the runs.
+// before; and the boxes of the client area, of the lines that frame the
+// sheet's buttons, of the lists and of the disclaimer. mainform.cpp makes
+// them from here, with the lists and the rows of comments between the runs.
 
 #include "windows/mainwindow.h"
 
@@ -83,5 +83,12 @@ inline constexpr std::array disclaimerButtons{
     Row{Kind::Button, &Main::Cmdnoagre, u"Cmdnoagre", u"I DON'T Agree", {5520, 5160, 1815, 375}},
 };
 // clang-format on
+
+// The lists and the disclaimer's box, made between the runs.
+inline constexpr Box entryList{480, 3240, 1815, 1980};
+inline constexpr Box fileList{3360, 3240, 2295, 1980};
+inline constexpr Box driveList{5760, 3480, 2172, 288};
+inline constexpr Box directoryList{5760, 3960, 2172, 672};
+inline constexpr Box disclaimerBox{120, 120, 7815, 4935};
 
 } // namespace quillet::mainform
