@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/disclaimer.h"
 
+#include "look/form.h"
 #include "paths/node.h"
+#include "platform/platform.h"
 #include "text/text.h"
+#include "views/formcontrols.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QStringDecoder>
 #include <array>
 #include <cerrno>
@@ -142,5 +147,44 @@ QString disclaimerBoxText(const DisclaimerRead& read)
            + QStringLiteral(". Please reinstall Quillet, or start Quillet from the folder that holds its disc.txt.")
            + crlf;
 }
+
+DisclaimerMode::DisclaimerMode(FirstStartFlag& firstStart, Controls controls)
+    : firstStart_(firstStart)
+    , controls_(std::move(controls))
+{
+    setShown(controls_.own, false);
+}
+
+void DisclaimerMode::show(const QString& folder)
+{
+    // The box's own font is set only when it is first shown: a font of a size
+    // no other control uses costs a font engine and a layout at start-up.
+    controls_.box->setFont(formFont(9.6));
+    controls_.box->setPlainText(disclaimerBoxText(readDisclaimer(folder + QStringLiteral("/disc.txt"))));
+    setShown(controls_.own, true);
+    setShown(controls_.covered, false);
+    // What lies under the disclaimer cannot be reached by Tab or a mnemonic
+    // while it shows; it comes back as it was.
+    disabled_ = disableAllBut(controls_.form, controls_.own);
+    controls_.about->setEnabled(false);
+    // Nothing is printed or written before I Agree: the Sheet menu and every
+    // item under it are out of reach, by mouse, mnemonic or shortcut.
+    setMenuEnabled(controls_.sheet, false);
+    controls_.box->raise();
+    controls_.box->setFocus();
+}
+
+void DisclaimerMode::agree()
+{
+    // Agreement is recorded only when it is given.
+    firstStart_.set(true);
+    enableAgain(disabled_);
+    controls_.about->setEnabled(true);
+    setMenuEnabled(controls_.sheet, true);
+    setShown(controls_.covered, true);
+    setShown(controls_.own, false);
+}
+
+void DisclaimerMode::refuse() { firstStart_.set(false); }
 
 } // namespace quillet

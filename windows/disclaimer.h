@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <vector>
+
+class QMenu;
+class QPlainTextEdit;
+class QWidget;
 
 namespace quillet {
 
@@ -36,5 +42,33 @@ DisclaimerRead readDisclaimer(const QString& path);
 // What the disclaimer box shows: the text, or what went wrong, where
 // disc.txt was looked for, and what to do.
 QString disclaimerBoxText(const DisclaimerRead& read);
+
+class FirstStartFlag;
+
+// Disclaimer mode: the box and its two buttons over the form, which cannot be
+// reached while they show; the first-start flag records the answer.
+class DisclaimerMode {
+public:
+    struct Controls {
+        QWidget* form = nullptr; // what lies under the box
+        QPlainTextEdit* box = nullptr;
+        std::vector<QWidget*> own;     // the box and its buttons, hidden until shown
+        std::vector<QWidget*> covered; // hidden while the box shows
+        QMenu* about = nullptr;        // out of reach meanwhile
+        QMenu* sheet = nullptr;        // and every item under it
+    };
+    DisclaimerMode(FirstStartFlag& firstStart, Controls controls);
+
+    // Reads disc.txt in `folder` into the box and shows it.
+    void show(const QString& folder);
+    // Records the agreement and gives the form back as it was.
+    void agree();
+    void refuse();
+
+private:
+    FirstStartFlag& firstStart_;
+    Controls controls_;
+    std::vector<QPointer<QWidget>> disabled_; // by show(), until agree()
+};
 
 } // namespace quillet

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How the window Main looks: its controls, their captions, places and sizes
-// (in twips, as the form gives them), their accessible names and the tab
-// order. What the window does is in mainwindow.cpp.
+// How the window Main looks: its controls made from the form's layout
+// (mainformtable.h) and placed in twips as the form gives them, their
+// accessible names and the tab order. What the window does is in
+// mainwindow.cpp.
 
 #include "look/appicon.h"
 #include "look/form.h"
@@ -12,7 +13,10 @@
 #include "views/filelist.h"
 #include "views/formcontrols.h"
 #include "views/positionbutton.h"
+#include "windows/disclaimer.h"
+#include "windows/mainformtable.h"
 #include "windows/mainwindow.h"
+#include "windows/pickermode.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -30,10 +34,34 @@ namespace quillet {
 
 namespace {
 
-// The client area holds every control: the disclaimer buttons end 5535 twips
-// down, the disclaimer box 7935 twips across.
-constexpr int clientWidth = 8052;
-constexpr int clientHeight = 5655;
+QRect twips(const mainform::Box& box) { return quillet::twips(box.left, box.top, box.width, box.height); }
+
+// Makes the form's plain controls of `rows` on `form`, in their order.
+template <std::size_t count>
+void make(Main& window, QWidget* form, const std::array<mainform::Row, count>& rows)
+{
+    using mainform::Kind;
+    for (const mainform::Row& row : rows) {
+        const QString name = row.name.toString();
+        const QString caption = row.caption.isEmpty() ? QString() : row.caption.toString();
+        const QRect box = twips(row.box);
+        switch (row.kind) {
+        case Kind::Label: window.*std::get<QLabel * Main::*>(row.control) = makeLabel(form, name, caption, box); break;
+        case Kind::AutoSizeLabel:
+            window.*std::get<QLabel * Main::*>(row.control) = makeAutoSizeLabel(form, name, caption, box);
+            break;
+        case Kind::PictureCaption:
+            window.*std::get<QLabel * Main::*>(row.control) = makePictureCaption(form, name, caption, box);
+            break;
+        case Kind::Button:
+            window.*std::get<QPushButton * Main::*>(row.control) = makeButton(form, name, caption, box);
+            break;
+        case Kind::TextBox:
+            window.*std::get<QLineEdit * Main::*>(row.control) = makeTextBox(form, name, row.maxLength, box);
+            break;
+        }
+    }
+}
 
 } // namespace
 
@@ -60,7 +88,7 @@ Main::Main(const Platform& platform, QWidget* parent)
 void Main::createControls()
 {
     auto* form = named(new QWidget(this), QStringLiteral("client"));
-    form->setFixedSize(px(clientWidth), px(clientHeight));
+    form->setFixedSize(px(mainform::client.width), px(mainform::client.height));
     setCentralWidget(form);
 
     mnuabout = named(menuBar()->addMenu(QStringLiteral("About")), QStringLiteral("mnuabout"));
@@ -78,32 +106,17 @@ void Main::createControls()
     mnulabels = named(menuBar()->addMenu(QStringLiteral("La&bels")), QStringLiteral("mnulabels"));
     addItems(mnulabels, {{&mnuprinted, u"mnuprinted", u"&Printed Labels…"}});
 
-    Image1 = makeLabel(form, QStringLiteral("Image1"), QString(), twips(2400, 120, 2052, 2052));
+    make(*this, form, mainform::heading);
     Image1->setPixmap(diskettePicture());
     Image1->setScaledContents(true);
-
-    labname =
-        makePictureCaption(form, QStringLiteral("labname"), QStringLiteral("Quillet"), twips(2640, 360, 1572, 372));
-    txtver = makePictureCaption(form, QStringLiteral("txtver"), QStringLiteral("V 1.0"), twips(3000, 840, 972, 372));
     txtver->setFrameStyle(QFrame::Box | QFrame::Plain);
-
-    Labdname =
-        makeLabel(form, QStringLiteral("Labdname"), QStringLiteral("&Disk name (max 20)"), twips(360, 480, 1692, 252));
-    ndisk = makeTextBox(form, QStringLiteral("ndisk"), 20, twips(120, 840, 2172, 288));
     // Wide enough for a whole name of 20 capitals in the form's font, so none
     // scrolls out of view; it may reach a little over the picture's margin.
     ndisk->resize(std::max(ndisk->width(), textBoxWidthFor(ndisk, QStringLiteral("ABCDEFGHIJKLMNOPQRST"))),
                   ndisk->height());
     Labdname->setBuddy(ndisk);
-
-    labelopt =
-        makeLabel(form, QStringLiteral("labelopt"), QStringLiteral("&Label to print on"), twips(480, 1320, 1452, 252));
-
-    // The frame around the nine buttons: a picture of the sheet.
-    const std::array<QRect, 4> lines{twips(720, 1680, 975, 15), twips(1680, 1680, 15, 855), twips(720, 1680, 15, 855),
-                                     twips(720, 2520, 975, 15)};
     for (std::size_t i = 0; i < Line.size(); ++i) {
-        Line.at(i) = makeLine(form, QStringLiteral("Line%1").arg(i + 1), lines.at(i));
+        Line.at(i) = makeLine(form, QStringLiteral("Line%1").arg(i + 1), twips(mainform::lines.at(i)));
     }
 
     labelGroup_ = new QButtonGroup(this);
@@ -118,24 +131,13 @@ void Main::createControls()
     Optlabel.front()->setChecked(true);
     labelopt->setBuddy(Optlabel.front());
 
-    cmdselfile =
-        makeButton(form, QStringLiteral("cmdselfile"), QStringLiteral("&Select Files"), twips(4560, 2040, 1092, 612));
-    cmdprint = makeButton(form, QStringLiteral("cmdprint"), QStringLiteral("&Print"), twips(5760, 2040, 1212, 612));
+    make(*this, form, mainform::commands);
     cmdprint->setFont(formFont(18));
-    cmdreset = makeButton(form, QStringLiteral("cmdreset"), QStringLiteral("&Clear"), twips(7080, 2040, 852, 252));
-    cmdexit = makeButton(form, QStringLiteral("cmdexit"), QStringLiteral("E&xit"), twips(7080, 2400, 852, 252));
-
-    labselname = makeLabel(form, QStringLiteral("labselname"), QStringLiteral("Selected &files names"),
-                           twips(480, 2880, 1812, 252));
     files = named(new EntryList(form), QStringLiteral("files"));
-    files->setGeometry(twips(480, 3240, 1815, 1980));
+    files->setGeometry(twips(mainform::entryList));
     labselname->setBuddy(files);
 
-    labcomm = makeAutoSizeLabel(form, QStringLiteral("labcomm"), QStringLiteral("Entrer Comments here"),
-                                twips(4800, 2880, 1836, 192));
-    dirdef =
-        makeAutoSizeLabel(form, QStringLiteral("dirdef"), QStringLiteral("&Drive files"), twips(4200, 2880, 852, 192));
-
+    make(*this, form, mainform::captions);
     for (int i = 0; i < static_cast<int>(txtcomm1.size()); ++i) {
         const auto at = static_cast<std::size_t>(i);
         const int top = 3240 + 360 * (i % 5);
@@ -147,31 +149,39 @@ void Main::createControls()
         labline.at(at)->setBuddy(txtcomm1.at(at));
     }
 
-    cmdadd = makeButton(form, QStringLiteral("cmdadd"), QStringLiteral("&Add"), twips(2400, 3480, 852, 372));
-    cmdremove = makeButton(form, QStringLiteral("cmdremove"), QStringLiteral("&Remove"), twips(2400, 3960, 852, 372));
-    cmdok = makeButton(form, QStringLiteral("cmdok"), QStringLiteral("&Ok"), twips(2400, 4440, 852, 372));
+    make(*this, form, mainform::pickerButtons);
     listfile = named(new FileList(form), QStringLiteral("listfile"));
-    listfile->setGeometry(twips(3360, 3240, 2295, 1980));
+    listfile->setGeometry(twips(mainform::fileList));
     dirdef->setBuddy(listfile);
     drive = named(new DriveList(form), QStringLiteral("drive"));
-    drive->setGeometry(twips(5760, 3480, 2172, 288));
+    drive->setGeometry(twips(mainform::driveList));
     drivedir = named(new DirectoryList(form), QStringLiteral("drivedir"));
     // In its place, but tall enough for six rows and at least down to the
     // bottom of the file list beside it.
-    const QRect dirBox = twips(5760, 3960, 2172, 672);
-    drivedir->setGeometry(dirBox.x(), dirBox.y(), dirBox.width(),
-                          std::max(drivedir->heightForRows(6), px(3240 + 1980) - dirBox.y()));
-    setShown(pickerControls(), false);
+    const QRect dirBox = twips(mainform::directoryList);
+    drivedir->setGeometry(
+        dirBox.x(), dirBox.y(), dirBox.width(),
+        std::max(drivedir->heightForRows(6), px(mainform::fileList.top + mainform::fileList.height) - dirBox.y()));
+    std::vector<QWidget*> comments{cmdselfile, labcomm};
+    comments.insert(comments.end(), txtcomm1.begin(), txtcomm1.end());
+    comments.insert(comments.end(), labline.begin(), labline.end());
+    picking_ = std::make_unique<PickerMode>(
+        picker_, platform_.volumes, *this, [this](const QString& text) { showmsg(text); },
+        PickerMode::Controls{
+            drive, drivedir, listfile, files, {listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok}, comments});
 
     // Created last, so it lies over the controls it covers.
     txtdisc = named(new QPlainTextEdit(form), QStringLiteral("txtdisc"));
-    txtdisc->setGeometry(twips(120, 120, 7815, 4935));
+    txtdisc->setGeometry(twips(mainform::disclaimerBox));
     txtdisc->setReadOnly(true);
     txtdisc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cmdagre = makeButton(form, QStringLiteral("cmdagre"), QStringLiteral("I Agree"), twips(2040, 5160, 1335, 375));
-    Cmdnoagre =
-        makeButton(form, QStringLiteral("Cmdnoagre"), QStringLiteral("I DON'T Agree"), twips(5520, 5160, 1815, 375));
-    setShown(disclaimerControls(), false);
+    make(*this, form, mainform::disclaimerButtons);
+    std::vector<QWidget*> covered{files, cmdprint, cmdreset, cmdexit};
+    covered.insert(covered.end(), Line.begin(), Line.end());
+    covered.insert(covered.end(), Optlabel.begin(), Optlabel.end());
+    disclaimer_ = std::make_unique<DisclaimerMode>(
+        platform_.firstStart,
+        DisclaimerMode::Controls{form, txtdisc, {txtdisc, cmdagre, Cmdnoagre}, covered, mnuabout, mnusheet});
 }
 
 void Main::setAccessibleNames()

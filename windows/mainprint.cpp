@@ -31,16 +31,14 @@ void Main::previewprint_Click()
 
 bool Main::confirmPrint(const QString& question)
 {
-    msgtext = checklistText();
-    showmsg();
+    showmsg(checklistText());
     return platform_.boxes.show(question, QStringLiteral("Comfirmation"), StyleConfirmPrint) != AnswerNo;
 }
 
 bool Main::tell(const PrintFlow::Result& result)
 {
     if (result.step == PrintFlow::Step::NoDiskName) {
-        msgtext = QStringLiteral("You MUST entrer an name");
-        showmsg();
+        showmsg(QStringLiteral("You MUST entrer an name"));
     }
     if (result.next) {
         chooseLabel(*result.next);
@@ -86,8 +84,7 @@ void Main::flow_Sending(bool sending)
 void Main::flow_Sent(const PrintOutcome& outcome, Printed what)
 {
     if (const QString message = printMessage(outcome, what); !message.isEmpty()) {
-        msgtext = message;
-        showmsg();
+        showmsg(message);
     }
 }
 
@@ -102,8 +99,7 @@ void Main::mnualign_Click()
     mnualign->setEnabled(false);
     const PrinterGeometry geometry = printer_.geometry();
     mnualign->setEnabled(true);
-    msgtext = checklistText();
-    showmsg();
+    showmsg(checklistText());
     flow_.printAlignmentPage(geometry);
 }
 

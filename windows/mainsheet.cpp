@@ -53,10 +53,6 @@ void Main::printer_Change()
     QMetaObject::invokeMethod(&preview_, &JobPreview::askThePrinter, Qt::QueuedConnection);
 }
 
-void Main::printer_FallBack(const QString& gone)
-{
-    msgtext = printerGoneMessage(gone);
-    showmsg();
-}
+void Main::printer_FallBack(const QString& gone) { showmsg(printerGoneMessage(gone)); }
 
 } // namespace quillet

@@ -7,7 +7,6 @@
 
 #include "windows/mainwindow.h"
 
-#include "look/form.h"
 #include "platform/messagestyle.h"
 #include "sheet/labels.h"
 #include "text/text.h"
@@ -15,9 +14,9 @@
 #include "views/entrylist.h"
 #include "views/filelist.h"
 #include "views/formcontrols.h"
-#include "views/pickerlists.h"
 #include "windows/disclaimer.h"
 #include "windows/formtexts.h"
+#include "windows/pickermode.h"
 #include "windows/preview.h"
 #include "windows/printedlabels.h"
 
@@ -126,33 +125,6 @@ Main::~Main()
     }
 }
 
-// Modes: each shows one group of controls and hides another; controls of
-// neither group keep their state. File picking and composing share the
-// comment area (Select Files, Ok); the disclaimer lies over either.
-
-std::vector<QWidget*> Main::pickerControls() const
-{
-    return {listfile, drive, drivedir, cmdadd, cmdremove, dirdef, cmdok};
-}
-
-std::vector<QWidget*> Main::commentControls() const
-{
-    std::vector<QWidget*> controls{cmdselfile, labcomm};
-    controls.insert(controls.end(), txtcomm1.begin(), txtcomm1.end());
-    controls.insert(controls.end(), labline.begin(), labline.end());
-    return controls;
-}
-
-std::vector<QWidget*> Main::disclaimerControls() const { return {txtdisc, cmdagre, Cmdnoagre}; }
-
-std::vector<QWidget*> Main::sheetControls() const
-{
-    std::vector<QWidget*> controls{files, cmdprint, cmdreset, cmdexit};
-    controls.insert(controls.end(), Line.begin(), Line.end());
-    controls.insert(controls.end(), Optlabel.begin(), Optlabel.end());
-    return controls;
-}
-
 LabelJob Main::labelJob() const
 {
     LabelJob job;
@@ -168,6 +140,12 @@ LabelJob Main::labelJob() const
 }
 
 void Main::showmsg() { platform_.boxes.show(msgtext, QStringLiteral("System Message"), StyleMessage); }
+
+void Main::showmsg(const QString& text)
+{
+    msgtext = text;
+    showmsg();
+}
 
 // Label position
 
@@ -211,48 +189,15 @@ void Main::mnuprinted_Click()
 
 // File picking
 
-void Main::cmdselfile_Click()
-{
-    showPicker(picker_.enter(platform_.currentDirectory));
-    // While the picker shows, the drive list follows the mount table.
-    platform_.volumes.watch([this] { showPicker(picker_.volumesChanged()); });
-    setShown(pickerControls(), true);
-    setShown(commentControls(), false);
-}
+void Main::cmdselfile_Click() { picking_->start(platform_.currentDirectory); }
 
-void Main::cmdok_Click()
-{
-    platform_.volumes.watch({});
-    setShown(commentControls(), true);
-    setShown(pickerControls(), false);
-}
+void Main::cmdok_Click() { picking_->finish(); }
 
-void Main::drive_Change() { showPicker(picker_.chooseVolume(drive->currentText())); }
+void Main::drive_Change() { picking_->chooseVolume(drive->currentText()); }
 
-void Main::drivedir_Change(const QByteArray& directory) { showPicker(picker_.openDirectory(directory)); }
+void Main::drivedir_Change(const QByteArray& directory) { picking_->openDirectory(directory); }
 
-void Main::showPicker(PickerStep step)
-{
-    showPickerStep(std::move(step), drive, drivedir, listfile, [this](const PickerNotice& notice) {
-        msgtext = notice.text();
-        showmsg();
-    });
-}
-
-void Main::cmdadd_Click()
-{
-    const QString file = listfile->selectedFileName();
-    if (file.isEmpty()) {
-        return;
-    }
-    const QString entry = entryFor(file);
-    if (const std::optional<PickerNotice> refusal = refusalToAdd(entry, labelJob())) {
-        msgtext = refusal->text();
-        showmsg();
-        return;
-    }
-    files->addEntry(entry);
-}
+void Main::cmdadd_Click() { picking_->add(); }
 
 void Main::cmdremove_Click() { files->removeSelected(); }
 
@@ -266,8 +211,7 @@ void Main::cmdreset_Click()
     }
     files->clear();
     ndisk->clear();
-    // The root volume in the drive list and its root in the lists, read once.
-    showPicker(picker_.showRoot());
+    picking_->showRoot();
     for (QLineEdit* comment : txtcomm1) {
         comment->clear();
     }
@@ -300,43 +244,16 @@ void Main::cmdexit_Click()
     }
 }
 
-void Main::munalp_Click()
-{
-    msgtext = aboutText(version);
-    showmsg();
-}
+void Main::munalp_Click() { showmsg(aboutText(version)); }
 
 // Disclaimer
 
-void Main::showdisc()
-{
-    // The box's own font is set only when it is first shown: a font of a size
-    // no other control uses costs a font engine and a layout at start-up.
-    txtdisc->setFont(formFont(9.6));
-    txtdisc->setPlainText(disclaimerBoxText(readDisclaimer(platform_.currentDirectory + QStringLiteral("/disc.txt"))));
-    setShown(disclaimerControls(), true);
-    setShown(sheetControls(), false);
-    // What lies under the disclaimer cannot be reached by Tab or a mnemonic
-    // while it shows; it comes back as it was.
-    underDisclaimer_ = disableAllBut(centralWidget(), disclaimerControls());
-    mnuabout->setEnabled(false);
-    // Nothing is printed or written before I Agree: the Sheet menu and every
-    // item under it are out of reach, by mouse, mnemonic or shortcut.
-    setMenuEnabled(mnusheet, false);
-    txtdisc->raise();
-    txtdisc->setFocus();
-}
+void Main::showdisc() { disclaimer_->show(platform_.currentDirectory); }
 
 void Main::cmdagre_Click()
 {
-    // Agreement is recorded only when it is given.
-    platform_.firstStart.set(true);
-    enableAgain(underDisclaimer_);
-    mnuabout->setEnabled(true);
-    setMenuEnabled(mnusheet, true);
+    disclaimer_->agree();
     showMarkItems();
-    setShown(sheetControls(), true);
-    setShown(disclaimerControls(), false);
     if (askForNewSheet_) {
         askForNewSheet_ = false;
         mnunewsheet_Click();
@@ -345,7 +262,7 @@ void Main::cmdagre_Click()
 
 void Main::Cmdnoagre_Click()
 {
-    platform_.firstStart.set(false);
+    disclaimer_->refuse();
     close();
 }
 

@@ -15,8 +15,10 @@
 // (JobPreview, SeveralLabelsKeeper, PrinterWindows), which read the form
 // through JobForm.
 //
-// Modes only change which controls are visible: compose mode and file-picking
-// mode share the comment area; disclaimer mode lies over either.
+// Modes only change which controls are visible, each shown and hidden by an
+// object of its own: compose mode and file-picking mode (PickerMode) share
+// the comment area; disclaimer mode (DisclaimerMode) lies over either.
+// Controls of neither group keep their state.
 
 #include "platform/platform.h"
 #include "printing/labelpage.h"
@@ -34,8 +36,8 @@
 #include "windows/severalkeeper.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -51,8 +53,10 @@ class QPushButton;
 namespace quillet {
 
 class DirectoryList;
+class DisclaimerMode;
 class EntryList;
 class FileList;
+class PickerMode;
 class PrintedLabels;
 
 class Main final : public QMainWindow, public JobForm {
@@ -66,6 +70,7 @@ public:
     Label chosenLabel() const override;
 
     void showmsg();
+    void showmsg(const QString& text); // as msgtext
 
     // Handlers, named after control and event.
     void Form_Load();
@@ -166,14 +171,6 @@ private:
     void setTabOrder();
     void connectHandlers();
 
-    // The groups of controls the modes show and hide.
-    std::vector<QWidget*> pickerControls() const;
-    std::vector<QWidget*> commentControls() const;
-    std::vector<QWidget*> disclaimerControls() const;
-    std::vector<QWidget*> sheetControls() const;
-
-    // Shows a step of the picker in its lists, and tells its notices.
-    void showPicker(PickerStep step);
     // The Mark Label items: the one that applies to the chosen label.
     void showMarkItems();
     // Selects the button of `label` and chooses it, as a click does.
@@ -195,8 +192,10 @@ private:
     SeveralLabelsKeeper several_{this, tray_, *this};
     JobPreview preview_{this, printer_, tray_, flow_, *this, several_};
     PrinterWindows printerWindows_{this, printer_, platform_.printerOffsets, platform_.boxes};
-    PrintedLabels* printedLabels_ = nullptr;         // built when first opened
-    std::vector<QPointer<QWidget>> underDisclaimer_; // disabled while the disclaimer shows
+    PrintedLabels* printedLabels_ = nullptr; // built when first opened
+    // The modes, each made with the controls it shows and hides.
+    std::unique_ptr<PickerMode> picking_;
+    std::unique_ptr<DisclaimerMode> disclaimer_;
     QButtonGroup* labelGroup_ = nullptr;
     bool askForNewSheet_ = false; // the sheet was full at start: asked once the window shows
 };
