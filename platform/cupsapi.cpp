@@ -121,7 +121,6 @@ bool listsVariant(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QBy
 bool namedMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char* media, cups_size_t& size,
                 bool& borderless)
 {
-    constexpr int tolerance = 100; // hundredths of a millimetre
     for (QByteArray name : QByteArray(media).split(',')) {
         const bool variant =
             std::any_of(std::begin(borderlessSuffixes), std::end(borderlessSuffixes),
@@ -143,7 +142,7 @@ bool namedMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char*
             && cups().getDestMediaByName(http, dest, info, named->pwg,
                                          variant ? CUPS_MEDIA_FLAGS_BORDERLESS : CUPS_MEDIA_FLAGS_DEFAULT, &size)
                    != 0
-            && std::abs(size.width - named->width) <= tolerance && std::abs(size.length - named->length) <= tolerance
+            && sameMediaSize(size, named->width, named->length)
             && (!variant || (size.left == 0 && size.top == 0 && size.right == 0 && size.bottom == 0))) {
             borderless = variant;
             return true;
@@ -345,6 +344,12 @@ bool haveQueueFor(cups_dest_t* dest, int timeoutMs)
     const CupsHttp made(
         cups().connectDest(dest, CUPS_DEST_FLAGS_NONE, timeoutMs, nullptr, nullptr, 0, nullptr, nullptr));
     return made != nullptr;
+}
+
+bool sameMediaSize(const cups_size_t& size, int width, int length)
+{
+    constexpr int tolerance = 100; // hundredths of a millimetre
+    return std::abs(size.width - width) <= tolerance && std::abs(size.length - length) <= tolerance;
 }
 
 JobPaper jobPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)

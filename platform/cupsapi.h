@@ -154,6 +154,10 @@ struct JobPaper {
 };
 JobPaper jobPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info);
 
+// Whether a paper of `width` by `length` is the size `size` is, within a
+// millimetre, as the print server's sizes and its media table's differ.
+bool sameMediaSize(const cups_size_t& size, int width, int length);
+
 // The options a job to `dest` carries: the destination's own (the user's
 // calibration and the printer's defaults), with the sheet's paper as its
 // media when `paper` says so (and no PageSize, which would win over it).

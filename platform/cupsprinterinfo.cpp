@@ -52,12 +52,6 @@ QString nameOf(const cups_size_t& size)
     return name.isEmpty() ? paperName(mediaOf(size).size) : name;
 }
 
-bool sameSize(const cups_size_t& a, const cups_size_t& b)
-{
-    constexpr int tolerance = 100; // hundredths of a millimetre
-    return std::abs(a.width - b.width) <= tolerance && std::abs(a.length - b.length) <= tolerance;
-}
-
 // Why the job is printed on the paper it is, for the Printer line: the
 // printer's own paper is named when the sheet's is asked for instead.
 PaperOrigin originOf(const JobPaper& paper)
@@ -65,7 +59,8 @@ PaperOrigin originOf(const JobPaper& paper)
     PaperOrigin origin;
     origin.source = paper.source;
     origin.option = QString::fromLatin1(paper.option);
-    if (paper.source == PaperSource::Sheet && paper.ownTold && !sameSize(paper.own, paper.size)) {
+    if (paper.source == PaperSource::Sheet && paper.ownTold
+        && !sameMediaSize(paper.own, paper.size.width, paper.size.length)) {
         origin.ownPaper = nameOf(paper.own);
     }
     return origin;

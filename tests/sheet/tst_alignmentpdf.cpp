@@ -22,6 +22,7 @@
 #include "sheet/sheetscene.h"
 #include "tests/cups/privatecups.h"
 #include "tests/support/fulllabel.h"
+#include "tests/support/receivedink.h"
 #include "tests/support/renderedink.h"
 #include "tests/support/sheetpositions.h"
 #include "tests/support/warnings.h"
@@ -100,48 +101,25 @@ QList<QList<const PlacedCharacter*>> modelWords(const SheetLayout& layout)
 }
 
 // Where the strokes of the "+" drawn in `area` (points of the PDF's page)
-// cross: the middle of the rows and of the columns that hold the most ink,
-// the page rendered at 720 dpi. None, with `error` set, when it cannot be
-// rendered or holds no ink.
+// cross, as testing::crossIn() finds them, the area rendered at 720 dpi.
+// None, with `error` set, when it cannot be rendered or holds no ink.
 std::optional<QPointF> crossIn(const QString& pdf, const QRectF& area, QString& error)
 {
     constexpr int perPoint = 10;
     const RenderedArea rendered = renderedArea(pdf, area, perPoint);
-    const QImage& image = rendered.image;
-    if (image.isNull()) {
+    if (rendered.image.isNull()) {
         error = rendered.error;
         return std::nullopt;
     }
-    QList<double> rows(image.height(), 0.0);
-    QList<double> columns(image.width(), 0.0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const double ink = 255 - qGray(image.pixel(x, y));
-            rows[y] += ink;
-            columns[x] += ink;
-        }
-    }
-    // The middle of a stroke: the ink-weighted mean of the lines that hold
-    // at least half the most ink.
-    const auto stroke = [](const QList<double>& sums) {
-        const double most = *std::max_element(sums.cbegin(), sums.cend());
-        double weight = 0.0;
-        double moment = 0.0;
-        for (qsizetype i = 0; i < sums.size(); ++i) {
-            if (most > 0.0 && sums.at(i) >= most / 2.0) {
-                weight += sums.at(i);
-                moment += sums.at(i) * (static_cast<double>(i) + 0.5);
-            }
-        }
-        return weight > 0.0 ? std::optional(moment / weight) : std::nullopt;
-    };
-    const std::optional<double> across = stroke(columns);
-    const std::optional<double> down = stroke(rows);
-    if (!across || !down) {
+    // The rendering is of the area alone: its pixels start at `origin`.
+    const QPointF origin = QPointF(rendered.origin) / perPoint;
+    const std::optional<QPointF> cross =
+        testing::crossIn({rendered.image, static_cast<double>(perPoint)}, area.translated(-origin));
+    if (!cross) {
         error = QStringLiteral("no ink in ") + describe(area);
         return std::nullopt;
     }
-    return QPointF(rendered.origin.x() + *across, rendered.origin.y() + *down) / perPoint;
+    return *cross + origin;
 }
 
 // A distance as the page words it ("4.4 mm right and", "2.0 mm up from"),
